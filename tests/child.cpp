@@ -1,0 +1,220 @@
+#include "child.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+void check(int rc, const char* what) {
+    if (rc != 0) {
+        errno = rc;
+        fail(what);
+    }
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Milliseconds left until `deadline`, rounded up, never negative.
+int msLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+// Moves what is readable on `fd` into `into`; closes `fd` at its end.
+void drain(int& fd, std::string& into) {
+    std::array<char, 65536> buf{};
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n > 0) {
+        into.append(buf.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        closeFd(fd);
+    }
+}
+
+// Connects child descriptor `target` as `s` asks. For a pipe, returns the
+// parent's end; `childEnd` is closed in the parent after the spawn.
+int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& childEnd) {
+    const bool reading = target == STDIN_FILENO;
+    switch (s.kind) {
+        case Stream::Kind::Closed:
+            check(posix_spawn_file_actions_addclose(&fa, target), "addclose");
+            return -1;
+        case Stream::Kind::File:
+            check(posix_spawn_file_actions_addopen(&fa, target, s.path.c_str(),
+                                                   reading ? O_RDONLY : O_WRONLY, 0),
+                  "addopen");
+            return -1;
+        case Stream::Kind::Pipe:
+            break;
+    }
+    std::array<int, 2> p{};
+    if (::pipe2(p.data(), O_CLOEXEC) != 0) {
+        fail("pipe2");
+    }
+    const int parentEnd = reading ? p[1] : p[0];
+    childEnd = reading ? p[0] : p[1];
+    check(posix_spawn_file_actions_adddup2(&fa, childEnd, target), "adddup2");
+    ::fcntl(parentEnd, F_SETFL, O_NONBLOCK);
+    return parentEnd;
+}
+
+}  // namespace
+
+Child::Child(const std::string& program, const std::vector<std::string>& args, Stream in,
+             Stream out) {
+    // A child that ends early must not kill the test through a write to its input.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    posix_spawn_file_actions_t fa;
+    check(posix_spawn_file_actions_init(&fa), "file_actions_init");
+    std::array<int, 3> childEnds{-1, -1, -1};
+    in_ = connect(fa, in, STDIN_FILENO, childEnds[0]);
+    out_ = connect(fa, out, STDOUT_FILENO, childEnds[1]);
+    err_ = connect(fa, Stream::pipe(), STDERR_FILENO, childEnds[2]);
+
+    // The child gets the default SIGPIPE action back, as from a shell.
+    posix_spawnattr_t attr;
+    check(posix_spawnattr_init(&attr), "spawnattr_init");
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    check(posix_spawnattr_setsigdefault(&attr, &defaults), "setsigdefault");
+    check(posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF), "setflags");
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    const int rc = posix_spawn(&pid_, program.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&fa);
+    for (int& fd : childEnds) {
+        closeFd(fd);
+    }
+    check(rc, "posix_spawn");
+}
+
+Child::~Child() {
+    closeFd(in_);
+    closeFd(out_);
+    closeFd(err_);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Child::waitForOutput(const std::string& tail, Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    std::string& got = outcome_.out;
+    while (got.size() < tail.size() || got.compare(got.size() - tail.size(), tail.size(), tail) != 0) {
+        if (out_ < 0) {
+            return false;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, msLeft(deadline)) == 0) {
+            return false;
+        }
+        drain(out_, got);
+    }
+    return true;
+}
+
+void Child::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        pollfd p{in_, POLLOUT, 0};
+        ::poll(&p, 1, -1);
+        const ssize_t n = ::write(in_, bytes.data() + sent, bytes.size() - sent);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            fail("write to child");
+        }
+        sent += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    }
+}
+
+void Child::stopReading() { closeFd(out_); }
+
+Outcome Child::finish(const std::string& input, Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    std::size_t sent = 0;
+    if (input.empty()) {
+        closeFd(in_);
+    }
+    while (in_ >= 0 || out_ >= 0 || err_ >= 0) {
+        std::array<pollfd, 3> fds{pollfd{in_, POLLOUT, 0}, pollfd{out_, POLLIN, 0},
+                                  pollfd{err_, POLLIN, 0}};
+        if (::poll(fds.data(), fds.size(), msLeft(deadline)) == 0) {
+            outcome_.timedOut = true;
+            break;
+        }
+        if (fds[0].revents != 0) {
+            const ssize_t n = ::write(in_, input.data() + sent, input.size() - sent);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+            }
+            // EPIPE: the child has stopped reading, which it may do.
+            if (sent == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                closeFd(in_);
+            }
+        }
+        if (fds[1].revents != 0) {
+            drain(out_, outcome_.out);
+        }
+        if (fds[2].revents != 0) {
+            drain(err_, outcome_.err);
+        }
+    }
+    closeFd(in_);
+    closeFd(out_);
+    closeFd(err_);
+
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (outcome_.timedOut || Clock::now() >= deadline) {
+            outcome_.timedOut = true;
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        ::usleep(1000);
+    }
+    pid_ = -1;
+    if (WIFEXITED(status) && !outcome_.timedOut) {
+        outcome_.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome_.signal = WTERMSIG(status);
+    }
+    return outcome_;
+}
+
+Outcome run(const std::string& program, const std::string& input,
+            const std::vector<std::string>& args, Stream in, Stream out, Child::Millis limit) {
+    Child child(program, args, std::move(in), std::move(out));
+    return child.finish(input, limit);
+}

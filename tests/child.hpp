@@ -1,0 +1,65 @@
+// Runs a program as a child process with its standard streams on pipes,
+// files or closed, and collects what it writes, with a deadline on every wait.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// How one standard stream of the child is connected.
+struct Stream {
+    enum class Kind { Pipe, File, Closed };
+    Kind kind = Kind::Pipe;
+    std::string path;  // for Kind::File
+
+    static Stream pipe() { return {}; }
+    static Stream file(std::string p) { return {Kind::File, std::move(p)}; }
+    static Stream closed() { return {Kind::Closed, {}}; }
+};
+
+struct Outcome {
+    std::string out;  // standard output, when it was a pipe
+    std::string err;  // standard error
+    int exitCode = -1;  // -1 when the child did not exit normally
+    int signal = 0;     // the signal that ended it, if any
+    bool timedOut = false;  // it was killed because the deadline passed
+};
+
+class Child {
+public:
+    using Millis = std::chrono::milliseconds;
+
+    Child(const std::string& program, const std::vector<std::string>& args,
+          Stream in = Stream::pipe(), Stream out = Stream::pipe());
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    Child(Child&&) = delete;
+    Child& operator=(Child&&) = delete;
+
+    // Reads standard output until what has arrived so far ends with `tail`.
+    // False when the deadline passes or the output closes first.
+    bool waitForOutput(const std::string& tail, Millis limit);
+    // Writes all of `bytes` to the child's standard input.
+    void send(const std::string& bytes);
+    // Closes the reading end of the child's standard output: the reader goes away.
+    void stopReading();
+    // Writes `input`, closes standard input, collects both outputs until they
+    // close and waits for the child to end. Past the deadline it is killed.
+    Outcome finish(const std::string& input, Millis limit);
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    Outcome outcome_;
+};
+
+// Runs `program` once with `input` on a pipe and returns what it did.
+Outcome run(const std::string& program, const std::string& input,
+            const std::vector<std::string>& args = {},
+            Stream in = Stream::pipe(), Stream out = Stream::pipe(),
+            Child::Millis limit = std::chrono::seconds(20));

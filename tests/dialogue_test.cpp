@@ -1,0 +1,289 @@
+// Runs the built tombnoveles as a child process, feeds it exact bytes on
+// standard input and checks standard output byte for byte, standard error
+// and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kProgram = TOMBNOVELES_BIN;
+
+const std::string kOpening = "Fuggvennyel tomb elemeinek novelese!\n";
+const std::string kCount = "Add meg N erteket! :";
+const std::string kInputEnded = "Hiba: a bemenet veget ert.\n";
+const std::string kOutputFailed = "Hiba: a kimenet irasa nem sikerult.\n";
+
+// The dialogue that a person typing 2, 41, abc and -7 has.
+const std::string kWorkedIn = "2\n41\nabc\n-7\n";
+const std::string kWorkedOut =
+    "Fuggvennyel tomb elemeinek novelese!\n"
+    "Add meg N erteket! :"
+    "Add meg a(z) 1. elem erteket! :"
+    "Add meg a(z) 2. elem erteket! :"
+    "Add meg a(z) 2. elem erteket! :"
+    "42\n-6\n";
+
+// The prompt for element number `i`, counted from 1.
+std::string element(int i) { return "Add meg a(z) " + std::to_string(i) + ". elem erteket! :"; }
+
+// The standard error that goes with an exit status in a dialogue whose
+// standard output is a working pipe.
+std::string errorFor(int status) { return status == 0 ? "" : kInputEnded; }
+
+void expectRun(const Outcome& got, const std::string& out, int status) {
+    EXPECT_FALSE(got.timedOut);
+    EXPECT_EQ(got.out, out);
+    EXPECT_EQ(got.err, errorFor(status));
+    EXPECT_EQ(got.exitCode, status);
+}
+
+// Names each case of a table after its `name`.
+struct ByName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& c) const {
+        return c.param.name;
+    }
+};
+
+// --- Whole dialogues --------------------------------------------------------
+
+struct Dialogue {
+    const char* name;
+    std::string input;
+    std::string out;
+    int status;
+};
+
+class Dialogues : public testing::TestWithParam<Dialogue> {};
+
+TEST_P(Dialogues, WriteExactlyThisAndEndWithThisStatus) {
+    const Dialogue& d = GetParam();
+    expectRun(run(kProgram, d.input), d.out, d.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Dialogues,
+    testing::Values(
+        Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, 0},
+        Dialogue{"ZeroCount", "0\n", kOpening + kCount, 0},
+        Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, 0},
+        Dialogue{"ZeroCountAfterRefusals", "x\n\n101\n-1\n0\n",
+                 kOpening + kCount + kCount + kCount + kCount + kCount, 0},
+        Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n99999\n",
+                 kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n100000\n",
+                 0},
+        Dialogue{"CrLfLineEnds", "2\r\n7\r\n-1\r\n",
+                 kOpening + kCount + element(1) + element(2) + "8\n0\n", 0},
+        Dialogue{"LastLineWithoutLineFeed", "2\n7\n5",
+                 kOpening + kCount + element(1) + element(2) + "8\n6\n", 0},
+        Dialogue{"LinesAfterTheLastAnswerAreNotRead", "1\n5\n6\nabc\n\n",
+                 kOpening + kCount + element(1) + "6\n", 0},
+        Dialogue{"RefusedElementAsksForTheSameElement", "2\n1\n100000\nx\n2\n",
+                 kOpening + kCount + element(1) + element(2) + element(2) + element(2) +
+                     "2\n3\n",
+                 0},
+
+        // Standard input ends before an acceptable answer: the open prompt
+        // line is closed and the run fails.
+        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", 1},
+        Dialogue{"InputEndsAfterARefusedCount", "abc\n", kOpening + kCount + kCount + "\n", 1},
+        Dialogue{"InputEndsAfterTheCount", "2\n", kOpening + kCount + element(1) + "\n", 1},
+        Dialogue{"CountWithoutLineFeedThenEnd", "1", kOpening + kCount + element(1) + "\n", 1},
+        Dialogue{"InputEndsAmidTheElements", "3\n1\n2\n",
+                 kOpening + kCount + element(1) + element(2) + element(3) + "\n", 1},
+        Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
+                 kOpening + kCount + element(1) + element(1) + "\n", 1},
+        // A CR with no LF after it is not a line end, so "0\r" is not "0".
+        Dialogue{"ZeroAndCrAtTheVeryEndIsRefused", "1\n0\r",
+                 kOpening + kCount + element(1) + element(1) + "\n", 1}),
+    ByName{});
+
+TEST(Dialogue, HundredElements) {
+    std::string input = "100\n";
+    std::string out = kOpening + kCount;
+    std::string results;
+    for (int i = 1; i <= 100; ++i) {
+        const int value = i * 1000 - 50000;
+        input += std::to_string(value) + "\n";
+        out += element(i);
+        results += std::to_string(value + 1) + "\n";
+    }
+    const Outcome got = run(kProgram, input);
+    expectRun(got, out + results, 0);
+    EXPECT_NE(got.out.find("Add meg a(z) 100. elem erteket! :-48999\n"), std::string::npos);
+}
+
+TEST(Dialogue, ArgumentsAreIgnored) {
+    expectRun(run(kProgram, kWorkedIn, {"--help", "-5", "0", ""}), kWorkedOut, 0);
+}
+
+// Answers each question only once its prompt has arrived: a prompt that is
+// not flushed before the program waits for input makes this time out.
+TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
+    const auto limit = std::chrono::seconds(10);
+    Child child(kProgram, {});
+    ASSERT_TRUE(child.waitForOutput(kOpening + kCount, limit));
+    child.send("2\n");
+    ASSERT_TRUE(child.waitForOutput(element(1), limit));
+    child.send("41\n");
+    ASSERT_TRUE(child.waitForOutput(element(2), limit));
+    child.send("abc\n");
+    ASSERT_TRUE(child.waitForOutput(element(2) + element(2), limit));
+    const Outcome got = child.finish("-7\n", limit);
+    expectRun(got, kWorkedOut, 0);
+}
+
+// --- Single answers ---------------------------------------------------------
+
+// One answer line (without its line feed) and what it gives: the printed
+// result when it is accepted as the only element, or nothing when refused.
+struct Answer {
+    const char* name;
+    std::string line;
+    const char* result;  // nullptr: refused
+};
+
+class ElementAnswers : public testing::TestWithParam<Answer> {};
+
+TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
+    const Answer& a = GetParam();
+    if (a.result != nullptr) {
+        expectRun(run(kProgram, "1\n" + a.line + "\n"),
+                  kOpening + kCount + element(1) + a.result + "\n", 0);
+    } else {
+        expectRun(run(kProgram, "1\n" + a.line + "\n5\n"),
+                  kOpening + kCount + element(1) + element(1) + "6\n", 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, ElementAnswers,
+    testing::Values(
+        Answer{"Lowest", "-99999", "-99998"}, Answer{"Highest", "99999", "100000"},
+        Answer{"Zero", "0", "1"}, Answer{"MinusOne", "-1", "0"}, Answer{"Negative", "-5", "-4"},
+        Answer{"Plus", "+7", "8"}, Answer{"TrailingText", "5abc", "6"},
+        Answer{"Blanks", "  42  ", "43"}, Answer{"CWhiteSpace", "\t\v\f\r 42", "43"},
+        Answer{"Decimal", "3.9", "4"}, Answer{"Exponent", "1e2", "2"},
+        Answer{"LeadingZeros", "-00042", "-41"},
+        Answer{"FiveThousandZeros", std::string(5000, '0') + "42", "43"},
+        Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"},
+        Answer{"ZeroWithCrLf", "0\r", "1"},
+        Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"},
+
+        Answer{"BelowLowest", "-100000", nullptr}, Answer{"AboveHighest", "100000", nullptr},
+        Answer{"MinusZero", "-0", nullptr}, Answer{"PlusZero", "+0", nullptr},
+        Answer{"DoubleZero", "00", nullptr}, Answer{"Hex", "0x10", nullptr},
+        Answer{"BlankThenZero", " 0", nullptr}, Answer{"ZeroThenBlank", "0 ", nullptr},
+        Answer{"ZeroAndTwoCrs", "0\r\r", nullptr}, Answer{"ZeroThenZeroByte", "0\0"s, nullptr},
+        Answer{"ZeroByteThenNumber", "\0" "5"s, nullptr}, Answer{"Empty", "", nullptr},
+        Answer{"Word", "abc", nullptr}, Answer{"SignOnly", "-", nullptr},
+        // Numbers beyond the int range saturate instead of wrapping into range.
+        Answer{"TwoToThe31", "2147483648", nullptr},
+        Answer{"BelowIntMin", "-2147483649", nullptr},
+        Answer{"TwoToThe32PlusOne", "4294967297", nullptr},
+        Answer{"TwentyNines", "99999999999999999999", nullptr},
+        Answer{"MinusTwentyNines", "-99999999999999999999", nullptr}),
+    ByName{});
+
+class CountAnswers : public testing::TestWithParam<Answer> {};
+
+// A refused count asks for the count again; "0" then ends the dialogue.
+TEST_P(CountAnswers, AreRefused) {
+    expectRun(run(kProgram, GetParam().line + "\n0\n"), kOpening + kCount + kCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CountAnswers,
+    testing::Values(Answer{"AboveCapacity", "101", nullptr}, Answer{"Negative", "-1", nullptr},
+                    Answer{"Empty", "", nullptr}, Answer{"Word", "abc", nullptr},
+                    Answer{"MinusZero", "-0", nullptr}, Answer{"ZeroThenBlank", "0 ", nullptr},
+                    Answer{"ZeroAndTwoCrs", "0\r\r", nullptr},
+                    Answer{"ZeroThenZeroByte", "0\0"s, nullptr},
+                    // glibc's atoi would make these 42 and -1.
+                    Answer{"WrapsTo42", "4294967338", nullptr},
+                    Answer{"WrapsToMinusOne", "99999999999999999999", nullptr},
+                    Answer{"TwoToThe31", "2147483648", nullptr},
+                    Answer{"BelowIntMin", "-2147483649", nullptr}),
+    ByName{});
+
+// --- Hostile surroundings ---------------------------------------------------
+
+struct Unreadable {
+    const char* name;
+    Stream in;
+};
+
+class UnreadableInput : public testing::TestWithParam<Unreadable> {};
+
+TEST_P(UnreadableInput, EndsTheRunLikeTheEndOfInput) {
+    expectRun(run(kProgram, "", {}, GetParam().in), kOpening + kCount + "\n", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, UnreadableInput,
+    testing::Values(Unreadable{"Closed", Stream::closed()},
+                    Unreadable{"DevNull", Stream::file("/dev/null")},
+                    // Every read of a directory fails.
+                    Unreadable{"Directory", Stream::file("/")}),
+    ByName{});
+
+struct Unwritable {
+    const char* name;
+    std::string input;
+    Stream out;
+};
+
+class UnwritableOutput : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableOutput, GoesOnButFailsAtTheEnd) {
+    const Unwritable& u = GetParam();
+    const Outcome got = run(kProgram, u.input, {}, Stream::pipe(), u.out);
+    EXPECT_FALSE(got.timedOut);
+    EXPECT_EQ(got.err, kOutputFailed);
+    EXPECT_EQ(got.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutput,
+    testing::Values(Unwritable{"FullDisk", kWorkedIn, Stream::file("/dev/full")},
+                    Unwritable{"FullDiskOnlyPrompts", "0\n", Stream::file("/dev/full")},
+                    Unwritable{"Closed", kWorkedIn, Stream::closed()}),
+    ByName{});
+
+TEST(UnwritableOutput, InputEndingStillSaysSo) {
+    const Outcome got = run(kProgram, "1\n", {}, Stream::pipe(), Stream::file("/dev/full"));
+    EXPECT_EQ(got.err, kInputEnded);
+    EXPECT_EQ(got.exitCode, 1);
+}
+
+// The reader of standard output goes away while the program is answering a
+// flood of refused lines: the program must end rather than run on.
+TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
+    const std::string flood = testing::TempDir() + "tombnoveles-flood";
+    {
+        std::ofstream f(flood, std::ios::binary);
+        for (int i = 0; i < 1000000; ++i) {
+            f << "abc\n";
+        }
+    }
+    Child child(kProgram, {}, Stream::file(flood));
+    ASSERT_TRUE(child.waitForOutput(kCount + kCount, std::chrono::seconds(10)));
+    child.stopReading();
+    const Outcome got = child.finish("", std::chrono::seconds(20));
+    std::remove(flood.c_str());
+    EXPECT_FALSE(got.timedOut);
+    EXPECT_TRUE(got.signal == SIGPIPE || got.exitCode == 1)
+        << "signal " << got.signal << ", exit code " << got.exitCode;
+}
+
+}  // namespace

@@ -11,7 +11,8 @@ namespace {
 const char kPrompt[] = "Add meg a(z) 1. elem erteket! :";
 
 bool writePrompt() {
-    return ::write(STDOUT_FILENO, kPrompt, sizeof kPrompt - 1) == static_cast<ssize_t>(sizeof kPrompt - 1);
+    return ::write(STDOUT_FILENO, kPrompt, sizeof kPrompt - 1) ==
+           static_cast<ssize_t>(sizeof kPrompt - 1);
 }
 
 }  // namespace

@@ -11,16 +11,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Child::Clock;
 
-[[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void fail(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
 
 void check(int rc, const char* what) {
     if (rc != 0) {
@@ -82,10 +83,12 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
 
 }  // namespace
 
-Child::Child(const std::string& program, const std::vector<std::string>& args, Stream in,
-             Stream out) {
+Child::Child(const std::string& program, const std::vector<std::string>& args, const Stream& in,
+             const Stream& out) {
     // A child that ends early must not kill the test through a write to its input.
-    std::signal(SIGPIPE, SIG_IGN);
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        fail("signal");
+    }
 
     posix_spawn_file_actions_t fa;
     check(posix_spawn_file_actions_init(&fa), "file_actions_init");
@@ -103,11 +106,9 @@ Child::Child(const std::string& program, const std::vector<std::string>& args, S
     check(posix_spawnattr_setsigdefault(&attr, &defaults), "setsigdefault");
     check(posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF), "setflags");
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     argv.push_back(nullptr);
 
     const int rc = posix_spawn(&pid_, program.c_str(), &fa, &attr, argv.data(), environ);
@@ -132,7 +133,8 @@ Child::~Child() {
 bool Child::waitForOutput(const std::string& tail, Millis limit) {
     const auto deadline = Clock::now() + limit;
     std::string& got = outcome_.out;
-    while (got.size() < tail.size() || got.compare(got.size() - tail.size(), tail.size(), tail) != 0) {
+    while (got.size() < tail.size() ||
+           got.compare(got.size() - tail.size(), tail.size(), tail) != 0) {
         if (out_ < 0) {
             return false;
         }
@@ -158,10 +160,18 @@ void Child::send(const std::string& bytes) {
     }
 }
 
-void Child::stopReading() { closeFd(out_); }
+void Child::stopReading() {
+    closeFd(out_);
+}
 
 Outcome Child::finish(const std::string& input, Millis limit) {
     const auto deadline = Clock::now() + limit;
+    pump(input, deadline);
+    reap(deadline);
+    return outcome_;
+}
+
+void Child::pump(const std::string& input, Clock::time_point deadline) {
     std::size_t sent = 0;
     if (input.empty()) {
         closeFd(in_);
@@ -175,9 +185,7 @@ Outcome Child::finish(const std::string& input, Millis limit) {
         }
         if (fds[0].revents != 0) {
             const ssize_t n = ::write(in_, input.data() + sent, input.size() - sent);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-            }
+            sent += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
             // EPIPE: the child has stopped reading, which it may do.
             if (sent == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 closeFd(in_);
@@ -193,7 +201,9 @@ Outcome Child::finish(const std::string& input, Millis limit) {
     closeFd(in_);
     closeFd(out_);
     closeFd(err_);
+}
 
+void Child::reap(Clock::time_point deadline) {
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
         if (outcome_.timedOut || Clock::now() >= deadline) {
@@ -210,11 +220,11 @@ Outcome Child::finish(const std::string& input, Millis limit) {
     } else if (WIFSIGNALED(status)) {
         outcome_.signal = WTERMSIG(status);
     }
-    return outcome_;
 }
 
 Outcome run(const std::string& program, const std::string& input,
-            const std::vector<std::string>& args, Stream in, Stream out, Child::Millis limit) {
-    Child child(program, args, std::move(in), std::move(out));
+            const std::vector<std::string>& args, const Stream& in, const Stream& out,
+            Child::Millis limit) {
+    Child child(program, args, in, out);
     return child.finish(input, limit);
 }

@@ -14,25 +14,32 @@ struct Stream {
     Kind kind = Kind::Pipe;
     std::string path;  // for Kind::File
 
-    static Stream pipe() { return {}; }
-    static Stream file(std::string p) { return {Kind::File, std::move(p)}; }
-    static Stream closed() { return {Kind::Closed, {}}; }
+    static Stream pipe() {
+        return {};
+    }
+    static Stream file(std::string p) {
+        return {Kind::File, std::move(p)};
+    }
+    static Stream closed() {
+        return {Kind::Closed, {}};
+    }
 };
 
 struct Outcome {
-    std::string out;  // standard output, when it was a pipe
-    std::string err;  // standard error
-    int exitCode = -1;  // -1 when the child did not exit normally
-    int signal = 0;     // the signal that ended it, if any
+    std::string out;        // standard output, when it was a pipe
+    std::string err;        // standard error
+    int exitCode = -1;      // -1 when the child did not exit normally
+    int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;  // it was killed because the deadline passed
 };
 
 class Child {
 public:
     using Millis = std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
 
     Child(const std::string& program, const std::vector<std::string>& args,
-          Stream in = Stream::pipe(), Stream out = Stream::pipe());
+          const Stream& in = Stream::pipe(), const Stream& out = Stream::pipe());
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -51,6 +58,9 @@ public:
     Outcome finish(const std::string& input, Millis limit);
 
 private:
+    void pump(const std::string& input, Clock::time_point deadline);
+    void reap(Clock::time_point deadline);
+
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
@@ -60,6 +70,5 @@ private:
 
 // Runs `program` once with `input` on a pipe and returns what it did.
 Outcome run(const std::string& program, const std::string& input,
-            const std::vector<std::string>& args = {},
-            Stream in = Stream::pipe(), Stream out = Stream::pipe(),
-            Child::Millis limit = std::chrono::seconds(20));
+            const std::vector<std::string>& args = {}, const Stream& in = Stream::pipe(),
+            const Stream& out = Stream::pipe(), Child::Millis limit = std::chrono::seconds(20));

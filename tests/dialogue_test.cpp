@@ -34,11 +34,15 @@ const std::string kWorkedOut =
     "42\n-6\n";
 
 // The prompt for element number `i`, counted from 1.
-std::string element(int i) { return "Add meg a(z) " + std::to_string(i) + ". elem erteket! :"; }
+std::string element(int i) {
+    return "Add meg a(z) " + std::to_string(i) + ". elem erteket! :";
+}
 
 // The standard error that goes with an exit status in a dialogue whose
 // standard output is a working pipe.
-std::string errorFor(int status) { return status == 0 ? "" : kInputEnded; }
+std::string errorFor(int status) {
+    return status == 0 ? "" : kInputEnded;
+}
 
 void expectRun(const Outcome& got, const std::string& out, int status) {
     EXPECT_FALSE(got.timedOut);
@@ -80,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"ZeroCountAfterRefusals", "x\n\n101\n-1\n0\n",
                  kOpening + kCount + kCount + kCount + kCount + kCount, 0},
         Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n99999\n",
-                 kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n100000\n",
-                 0},
+                 kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n100000\n", 0},
         Dialogue{"CrLfLineEnds", "2\r\n7\r\n-1\r\n",
                  kOpening + kCount + element(1) + element(2) + "8\n0\n", 0},
         Dialogue{"LastLineWithoutLineFeed", "2\n7\n5",
@@ -89,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"LinesAfterTheLastAnswerAreNotRead", "1\n5\n6\nabc\n\n",
                  kOpening + kCount + element(1) + "6\n", 0},
         Dialogue{"RefusedElementAsksForTheSameElement", "2\n1\n100000\nx\n2\n",
-                 kOpening + kCount + element(1) + element(2) + element(2) + element(2) +
-                     "2\n3\n",
+                 kOpening + kCount + element(1) + element(2) + element(2) + element(2) + "2\n3\n",
                  0},
 
         // Standard input ends before an acceptable answer: the open prompt
@@ -176,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"Decimal", "3.9", "4"}, Answer{"Exponent", "1e2", "2"},
         Answer{"LeadingZeros", "-00042", "-41"},
         Answer{"FiveThousandZeros", std::string(5000, '0') + "42", "43"},
-        Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"},
-        Answer{"ZeroWithCrLf", "0\r", "1"},
+        Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"}, Answer{"ZeroWithCrLf", "0\r", "1"},
         Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"},
 
         Answer{"BelowLowest", "-100000", nullptr}, Answer{"AboveHighest", "100000", nullptr},
@@ -185,11 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"DoubleZero", "00", nullptr}, Answer{"Hex", "0x10", nullptr},
         Answer{"BlankThenZero", " 0", nullptr}, Answer{"ZeroThenBlank", "0 ", nullptr},
         Answer{"ZeroAndTwoCrs", "0\r\r", nullptr}, Answer{"ZeroThenZeroByte", "0\0"s, nullptr},
-        Answer{"ZeroByteThenNumber", "\0" "5"s, nullptr}, Answer{"Empty", "", nullptr},
-        Answer{"Word", "abc", nullptr}, Answer{"SignOnly", "-", nullptr},
+        Answer{"ZeroByteThenNumber",
+               "\0"
+               "5"s,
+               nullptr},
+        Answer{"Empty", "", nullptr}, Answer{"Word", "abc", nullptr},
+        Answer{"SignOnly", "-", nullptr},
         // Numbers beyond the int range saturate instead of wrapping into range.
-        Answer{"TwoToThe31", "2147483648", nullptr},
-        Answer{"BelowIntMin", "-2147483649", nullptr},
+        Answer{"TwoToThe31", "2147483648", nullptr}, Answer{"BelowIntMin", "-2147483649", nullptr},
         Answer{"TwoToThe32PlusOne", "4294967297", nullptr},
         Answer{"TwentyNines", "99999999999999999999", nullptr},
         Answer{"MinusTwentyNines", "-99999999999999999999", nullptr}),
@@ -229,13 +233,12 @@ TEST_P(UnreadableInput, EndsTheRunLikeTheEndOfInput) {
     expectRun(run(kProgram, "", {}, GetParam().in), kOpening + kCount + "\n", 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, UnreadableInput,
-    testing::Values(Unreadable{"Closed", Stream::closed()},
-                    Unreadable{"DevNull", Stream::file("/dev/null")},
-                    // Every read of a directory fails.
-                    Unreadable{"Directory", Stream::file("/")}),
-    ByName{});
+INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput,
+                         testing::Values(Unreadable{"Closed", Stream::closed()},
+                                         Unreadable{"DevNull", Stream::file("/dev/null")},
+                                         // Every read of a directory fails.
+                                         Unreadable{"Directory", Stream::file("/")}),
+                         ByName{});
 
 struct Unwritable {
     const char* name;
@@ -280,7 +283,7 @@ TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     ASSERT_TRUE(child.waitForOutput(kCount + kCount, std::chrono::seconds(10)));
     child.stopReading();
     const Outcome got = child.finish("", std::chrono::seconds(20));
-    std::remove(flood.c_str());
+    EXPECT_EQ(std::remove(flood.c_str()), 0);
     EXPECT_FALSE(got.timedOut);
     EXPECT_TRUE(got.signal == SIGPIPE || got.exitCode == 1)
         << "signal " << got.signal << ", exit code " << got.exitCode;

@@ -1,0 +1,47 @@
+// Runs whole dialogues under valgrind's memcheck: any invalid access, use of
+// an uninitialised value or leak makes valgrind end with its own status.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child.hpp"
+
+namespace {
+
+constexpr int kValgrindFound = 99;
+
+Outcome memcheck(const std::string& input) {
+    const std::vector<std::string> args{
+        "-q", "--error-exitcode=" + std::to_string(kValgrindFound), "--leak-check=full",
+        "--errors-for-leak-kinds=definite,possible", TOMBNOVELES_BIN};
+    return run(VALGRIND_BIN, input, args, Stream::pipe(), Stream::pipe(), std::chrono::seconds(60));
+}
+
+TEST(Memcheck, WorkedRun) {
+    const Outcome got = memcheck("2\n41\nabc\n-7\n");
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.exitCode, 0);
+    EXPECT_EQ(got.out.substr(got.out.size() - 6), "42\n-6\n");
+}
+
+// The run that ends with the input leaves the dialogue from inside it.
+TEST(Memcheck, InputEndsAmidTheElements) {
+    const Outcome got = memcheck("3\n1\n2\n");
+    EXPECT_EQ(got.err, "Hiba: a bemenet veget ert.\n");
+    EXPECT_EQ(got.exitCode, 1);
+}
+
+TEST(Memcheck, LongLinesAndHundredElements) {
+    std::string input = std::string(100000, ' ') + "100\n";
+    for (int i = 1; i <= 100; ++i) {
+        input += "abc\n" + std::string(1000, '0') + std::to_string(i) + "\n";
+    }
+    const Outcome got = memcheck(input);
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.exitCode, 0);
+    EXPECT_EQ(got.out.substr(got.out.size() - 9), "\n100\n101\n");
+}
+
+}  // namespace

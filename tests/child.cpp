@@ -10,7 +10,10 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -222,9 +225,26 @@ void Child::reap(Clock::time_point deadline) {
     }
 }
 
+namespace {
+
+// With TOMBNOVELES_SEEDS set to a folder, every input that run() feeds is
+// also kept there, one file each, as the seed corpus of fuzz/run.
+void keepAsSeed(const std::string& input) {
+    const char* dir = std::getenv("TOMBNOVELES_SEEDS");
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string path =
+        std::string(dir) + "/" + std::to_string(std::hash<std::string>{}(input));
+    std::ofstream(path, std::ios::binary) << input;
+}
+
+}  // namespace
+
 Outcome run(const std::string& program, const std::string& input,
             const std::vector<std::string>& args, const Stream& in, const Stream& out,
             Child::Millis limit) {
+    keepAsSeed(input);
     Child child(program, args, in, out);
     return child.finish(input, limit);
 }

@@ -73,8 +73,9 @@ void tombErtekeinekNoveleseEsKiiras(const int N, int X[]) {
 }
 
 int main() {
-    // The standard streams then keep buffers of their own instead of going
-    // through C stdio a character at a time; nothing that is written changes.
+    // The standard streams buffer on their own instead of going through C
+    // stdio a character at a time, which makes a long answer line several
+    // times faster to read. Nothing that is read or written changes.
     std::ios_base::sync_with_stdio(false);
 
     const int MaxN = 100;

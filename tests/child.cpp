@@ -86,8 +86,7 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
 
 }  // namespace
 
-Child::Child(const std::string& program, const std::vector<std::string>& args, const Stream& in,
-             const Stream& out) {
+Child::Child(const std::vector<std::string>& command, const Stream& in, const Stream& out) {
     // A child that ends early must not kill the test through a write to its input.
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         fail("signal");
@@ -109,12 +108,12 @@ Child::Child(const std::string& program, const std::vector<std::string>& args, c
     check(posix_spawnattr_setsigdefault(&attr, &defaults), "setsigdefault");
     check(posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF), "setflags");
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    std::transform(args.begin(), args.end(), std::back_inserter(argv),
+    std::vector<char*> argv;
+    std::transform(command.begin(), command.end(), std::back_inserter(argv),
                    [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     argv.push_back(nullptr);
 
-    const int rc = posix_spawn(&pid_, program.c_str(), &fa, &attr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid_, argv[0], &fa, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     for (int& fd : childEnds) {
@@ -241,10 +240,9 @@ void keepAsSeed(const std::string& input) {
 
 }  // namespace
 
-Outcome run(const std::string& program, const std::string& input,
-            const std::vector<std::string>& args, const Stream& in, const Stream& out,
-            Child::Millis limit) {
+Outcome run(const std::vector<std::string>& command, const std::string& input, const Stream& in,
+            const Stream& out, Child::Millis limit) {
     keepAsSeed(input);
-    Child child(program, args, in, out);
+    Child child(command, in, out);
     return child.finish(input, limit);
 }

@@ -38,8 +38,9 @@ public:
     using Millis = std::chrono::milliseconds;
     using Clock = std::chrono::steady_clock;
 
-    Child(const std::string& program, const std::vector<std::string>& args,
-          const Stream& in = Stream::pipe(), const Stream& out = Stream::pipe());
+    // `command` is the program's path followed by its arguments.
+    explicit Child(const std::vector<std::string>& command, const Stream& in = Stream::pipe(),
+                   const Stream& out = Stream::pipe());
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -68,7 +69,7 @@ private:
     Outcome outcome_;
 };
 
-// Runs `program` once with `input` on a pipe and returns what it did.
-Outcome run(const std::string& program, const std::string& input,
-            const std::vector<std::string>& args = {}, const Stream& in = Stream::pipe(),
-            const Stream& out = Stream::pipe(), Child::Millis limit = std::chrono::seconds(20));
+// Runs `command` once with `input` on a pipe and returns what it did.
+Outcome run(const std::vector<std::string>& command, const std::string& input,
+            const Stream& in = Stream::pipe(), const Stream& out = Stream::pipe(),
+            Child::Millis limit = std::chrono::seconds(20));

@@ -1,6 +1,8 @@
 // Runs the built tombnoveles as a child process, feeds it exact bytes on
 // standard input and checks standard output byte for byte, standard error
-// and the exit status.
+// and the exit status. The program may be another platform's build of it,
+// started through a launcher (under_test.hpp): the expected texts are written
+// once, with LF line ends, and the platform's line end is applied to them.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +13,34 @@
 #include <vector>
 
 #include "child.hpp"
+#include "under_test.hpp"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kProgram = TOMBNOVELES_BIN;
+// The command that runs the program with `args`.
+std::vector<std::string> program(const std::vector<std::string>& args = {}) {
+    std::vector<std::string> command = kUnderTest;
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+// `s` as the program's platform writes it to a text stream: on Windows every
+// line feed becomes CR LF.
+std::string text(const std::string& s) {
+    if (!kWindows) {
+        return s;
+    }
+    std::string crlf;
+    for (const char c : s) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    return crlf;
+}
 
 const std::string kOpening = "Fuggvennyel tomb elemeinek novelese!\n";
 const std::string kCount = "Add meg N erteket! :";
@@ -46,8 +70,8 @@ std::string errorFor(int status) {
 
 void expectRun(const Outcome& got, const std::string& out, int status) {
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.out, out);
-    EXPECT_EQ(got.err, errorFor(status));
+    EXPECT_EQ(got.out, text(out));
+    EXPECT_EQ(got.err, text(errorFor(status)));
     EXPECT_EQ(got.exitCode, status);
 }
 
@@ -72,7 +96,7 @@ class Dialogues : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(Dialogues, WriteExactlyThisAndEndWithThisStatus) {
     const Dialogue& d = GetParam();
-    expectRun(run(kProgram, d.input), d.out, d.status);
+    expectRun(run(program(), d.input), d.out, d.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,21 +144,21 @@ TEST(Dialogue, HundredElements) {
         out += element(i);
         results += std::to_string(value + 1) + "\n";
     }
-    const Outcome got = run(kProgram, input);
+    const Outcome got = run(program(), input);
     expectRun(got, out + results, 0);
-    EXPECT_NE(got.out.find("Add meg a(z) 100. elem erteket! :-48999\n"), std::string::npos);
+    EXPECT_NE(got.out.find(text("Add meg a(z) 100. elem erteket! :-48999\n")), std::string::npos);
 }
 
 TEST(Dialogue, ArgumentsAreIgnored) {
-    expectRun(run(kProgram, kWorkedIn, {"--help", "-5", "0", ""}), kWorkedOut, 0);
+    expectRun(run(program({"--help", "-5", "0", ""}), kWorkedIn), kWorkedOut, 0);
 }
 
 // Answers each question only once its prompt has arrived: a prompt that is
 // not flushed before the program waits for input makes this time out.
 TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
     const auto limit = std::chrono::seconds(10);
-    Child child(kProgram, {});
-    ASSERT_TRUE(child.waitForOutput(kOpening + kCount, limit));
+    Child child(program());
+    ASSERT_TRUE(child.waitForOutput(text(kOpening + kCount), limit));
     child.send("2\n");
     ASSERT_TRUE(child.waitForOutput(element(1), limit));
     child.send("41\n");
@@ -160,10 +184,10 @@ class ElementAnswers : public testing::TestWithParam<Answer> {};
 TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
     const Answer& a = GetParam();
     if (a.result != nullptr) {
-        expectRun(run(kProgram, "1\n" + a.line + "\n"),
+        expectRun(run(program(), "1\n" + a.line + "\n"),
                   kOpening + kCount + element(1) + a.result + "\n", 0);
     } else {
-        expectRun(run(kProgram, "1\n" + a.line + "\n5\n"),
+        expectRun(run(program(), "1\n" + a.line + "\n5\n"),
                   kOpening + kCount + element(1) + element(1) + "6\n", 0);
     }
 }
@@ -203,7 +227,7 @@ class CountAnswers : public testing::TestWithParam<Answer> {};
 
 // A refused count asks for the count again; "0" then ends the dialogue.
 TEST_P(CountAnswers, AreRefused) {
-    expectRun(run(kProgram, GetParam().line + "\n0\n"), kOpening + kCount + kCount, 0);
+    expectRun(run(program(), GetParam().line + "\n0\n"), kOpening + kCount + kCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,6 +244,47 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer{"BelowIntMin", "-2147483649", nullptr}),
     ByName{});
 
+// --- Where the platforms differ --------------------------------------------
+
+// Windows' text mode takes a Ctrl-Z byte for the end of the input; elsewhere
+// it is an ordinary byte of the line.
+struct Ending {
+    std::string out;
+    int status;
+};
+
+struct CtrlZ {
+    const char* name;
+    std::string input;
+    Ending posix;
+    Ending windows;
+};
+
+class CtrlZBytes : public testing::TestWithParam<CtrlZ> {};
+
+TEST_P(CtrlZBytes, EndTheInputOnlyOnWindows) {
+    const CtrlZ& c = GetParam();
+    const Ending& d = kWindows ? c.windows : c.posix;
+    expectRun(run(program(), c.input), d.out, d.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CtrlZBytes,
+    testing::Values(CtrlZ{"FirstByte",
+                          "\x1a\n1\n5\n",
+                          {kOpening + kCount + kCount + element(1) + "6\n", 0},
+                          {kOpening + kCount + "\n", 1}},
+                    CtrlZ{"AloneOnAnElementLine",
+                          "1\n\x1a\n5\n",
+                          {kOpening + kCount + element(1) + element(1) + "6\n", 0},
+                          {kOpening + kCount + element(1) + "\n", 1}},
+                    // On Windows "4" is then the last line of the input, without a line feed.
+                    CtrlZ{"AfterANumber",
+                          "2\n4\x1a\n7\n",
+                          {kOpening + kCount + element(1) + element(2) + "5\n8\n", 0},
+                          {kOpening + kCount + element(1) + element(2) + "\n", 1}}),
+    ByName{});
+
 // --- Hostile surroundings ---------------------------------------------------
 
 struct Unreadable {
@@ -230,7 +295,7 @@ struct Unreadable {
 class UnreadableInput : public testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableInput, EndsTheRunLikeTheEndOfInput) {
-    expectRun(run(kProgram, "", {}, GetParam().in), kOpening + kCount + "\n", 1);
+    expectRun(run(program(), "", GetParam().in), kOpening + kCount + "\n", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput,
@@ -250,9 +315,9 @@ class UnwritableOutput : public testing::TestWithParam<Unwritable> {};
 
 TEST_P(UnwritableOutput, GoesOnButFailsAtTheEnd) {
     const Unwritable& u = GetParam();
-    const Outcome got = run(kProgram, u.input, {}, Stream::pipe(), u.out);
+    const Outcome got = run(program(), u.input, Stream::pipe(), u.out);
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.err, kOutputFailed);
+    EXPECT_EQ(got.err, text(kOutputFailed));
     EXPECT_EQ(got.exitCode, 1);
 }
 
@@ -264,13 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
     ByName{});
 
 TEST(UnwritableOutput, InputEndingStillSaysSo) {
-    const Outcome got = run(kProgram, "1\n", {}, Stream::pipe(), Stream::file("/dev/full"));
-    EXPECT_EQ(got.err, kInputEnded);
+    const Outcome got = run(program(), "1\n", Stream::pipe(), Stream::file("/dev/full"));
+    EXPECT_EQ(got.err, text(kInputEnded));
     EXPECT_EQ(got.exitCode, 1);
 }
 
 // The reader of standard output goes away while the program is answering a
-// flood of refused lines: the program must end rather than run on.
+// flood of refused lines that ends in an acceptable count. On POSIX the next
+// write raises SIGPIPE, which ends the program. Windows has no SIGPIPE: the
+// writes fail, the dialogue goes to its end and the failure is told.
 TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     const std::string flood = testing::TempDir() + "tombnoveles-flood";
     {
@@ -278,15 +345,17 @@ TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
         for (int i = 0; i < 1000000; ++i) {
             f << "abc\n";
         }
+        f << "0\n";
     }
-    Child child(kProgram, {}, Stream::file(flood));
+    Child child(program(), Stream::file(flood));
     ASSERT_TRUE(child.waitForOutput(kCount + kCount, std::chrono::seconds(10)));
     child.stopReading();
     const Outcome got = child.finish("", std::chrono::seconds(20));
     EXPECT_EQ(std::remove(flood.c_str()), 0);
     EXPECT_FALSE(got.timedOut);
-    EXPECT_TRUE(got.signal == SIGPIPE || got.exitCode == 1)
-        << "signal " << got.signal << ", exit code " << got.exitCode;
+    EXPECT_EQ(got.signal, kWindows ? 0 : SIGPIPE);
+    EXPECT_EQ(got.exitCode, kWindows ? 1 : -1);
+    EXPECT_EQ(got.err, kWindows ? text(kOutputFailed) : "");
 }
 
 }  // namespace

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "child.hpp"
+#include "under_test.hpp"
 
 namespace {
 
 constexpr int kValgrindFound = 99;
 
 Outcome memcheck(const std::string& input) {
-    const std::vector<std::string> args{
-        "-q", "--error-exitcode=" + std::to_string(kValgrindFound), "--leak-check=full",
-        "--errors-for-leak-kinds=definite,possible", TOMBNOVELES_BIN};
-    return run(VALGRIND_BIN, input, args, Stream::pipe(), Stream::pipe(), std::chrono::seconds(60));
+    std::vector<std::string> command{
+        VALGRIND_BIN, "-q", "--error-exitcode=" + std::to_string(kValgrindFound),
+        "--leak-check=full", "--errors-for-leak-kinds=definite,possible"};
+    command.insert(command.end(), kUnderTest.begin(), kUnderTest.end());
+    return run(command, input, Stream::pipe(), Stream::pipe(), std::chrono::seconds(60));
 }
 
 TEST(Memcheck, WorkedRun) {

@@ -6,6 +6,7 @@
 # the components of each package.
 
 include(GNUInstallDirs)
+
 # capture(OUTPUT FILE COMMAND ...): the custom command that writes the
 # standard output of COMMAND to FILE.
 function(capture out)

@@ -113,7 +113,7 @@ Child::Child(const std::vector<std::string>& command, const Stream& in, const St
                    [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     argv.push_back(nullptr);
 
-    const int rc = posix_spawnp(&pid_, argv[0], &fa, &attr, argv.data(), environ);
+    const int rc = posix_spawn(&pid_, argv[0], &fa, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     for (int& fd : childEnds) {

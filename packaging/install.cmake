@@ -20,23 +20,37 @@ function(capture out)
 endfunction()
 
 if(WIN32)
-  # A folder to unpack: the program, its notes, and the English manual as
-  # plain text, which Windows users read without man. The text needs groff
-  # where the program is built; a build without it (Visual Studio) has none.
+  # A folder to unpack: the program, its notes and both manuals as plain
+  # text, which Windows users read without man, all with Windows' CR LF line
+  # ends. The manuals need groff where the program is built; a build without
+  # it (Visual Studio) has none.
   install(TARGETS tombnoveles RUNTIME DESTINATION . COMPONENT program)
+  set(windows_text_script ${PROJECT_SOURCE_DIR}/packaging/windows-text.cmake)
+  function(windows_text out in)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${in} -DOUTPUT=${out} ${ARGN} -P ${windows_text_script}
+      DEPENDS ${in} ${windows_text_script} VERBATIM)
+  endfunction()
+  set(notes ${PROJECT_BINARY_DIR}/windows/README.md ${PROJECT_BINARY_DIR}/windows/LICENSE)
+  windows_text(${PROJECT_BINARY_DIR}/windows/README.md ${PROJECT_SOURCE_DIR}/README.md)
+  windows_text(${PROJECT_BINARY_DIR}/windows/LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   find_program(GROFF groff)
   if(GROFF)
-    set(manual_text ${PROJECT_BINARY_DIR}/tombnoveles.txt)
-    capture(${manual_text}
-      COMMAND ${GROFF} -mandoc -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/man/tombnoveles.1
-      DEPENDS ${PROJECT_SOURCE_DIR}/man/tombnoveles.1
-      COMMENT "Rendering the manual as plain text")
-    add_custom_target(manual ALL DEPENDS ${manual_text})
-    install(FILES ${manual_text} DESTINATION . COMPONENT program)
+    # English in ASCII; Hungarian in UTF-8, marked as such.
+    windows_text(${PROJECT_BINARY_DIR}/windows/tombnoveles.txt
+      ${PROJECT_SOURCE_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})
+    windows_text(${PROJECT_BINARY_DIR}/windows/tombnoveles-hu.txt
+      ${PROJECT_SOURCE_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF} -DBOM=ON)
+    set(manuals ${PROJECT_BINARY_DIR}/windows/tombnoveles.txt
+                ${PROJECT_BINARY_DIR}/windows/tombnoveles-hu.txt)
+    install(FILES ${manuals} DESTINATION . COMPONENT program)
   else()
-    message(STATUS "groff not found: no plain-text manual")
+    set(manuals "")
+    message(STATUS "groff not found: no plain-text manuals")
   endif()
-  set(doc_dir .)
+  add_custom_target(windows_text ALL DEPENDS ${notes} ${manuals})
+  install(FILES ${PROJECT_BINARY_DIR}/windows/README.md DESTINATION . COMPONENT readme)
+  install(FILES ${PROJECT_BINARY_DIR}/windows/LICENSE DESTINATION . COMPONENT license)
 else()
   # The manual pages, English and Hungarian, compressed as man-db and Debian
   # keep them (-n: no name or time stamp, so every build gives the same bytes).
@@ -56,7 +70,6 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   install(FILES ${PROJECT_BINARY_DIR}/man/hu/tombnoveles.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/hu/man1 COMPONENT program)
-  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
 
   # Debian's form of the license (machine-readable, the MIT license under its
   # Debian name, Expat) and a changelog, both made from the project's files.
@@ -73,10 +86,10 @@ else()
     COMMENT "Compressing the Debian changelog")
   add_custom_target(debian_changelog ALL DEPENDS ${changelog})
   install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog}
-          DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT readme)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
 endif()
-install(FILES README.md DESTINATION ${doc_dir} COMPONENT readme)
-install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license)
 
 set(CPACK_PACKAGE_NAME tombnoveles)
 set(CPACK_PACKAGE_VENDOR "the tombnoveles authors")

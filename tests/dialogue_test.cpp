@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -334,19 +337,30 @@ TEST(UnwritableOutput, InputEndingStillSaysSo) {
     EXPECT_EQ(got.exitCode, 1);
 }
 
+// A new file holding `bytes`, with a name of its own, so that suites running
+// at the same time (two clones, two presets) do not write over each other's.
+std::string temporaryFile(const std::string& bytes) {
+    std::string path = testing::TempDir() + "tombnoveles-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd == -1) {
+        ADD_FAILURE() << "cannot make " << path;
+        return path;
+    }
+    close(fd);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
 // The reader of standard output goes away while the program is answering a
 // flood of refused lines that ends in an acceptable count. On POSIX the next
 // write raises SIGPIPE, which ends the program. Windows has no SIGPIPE: the
 // writes fail, the dialogue goes to its end and the failure is told.
 TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
-    const std::string flood = testing::TempDir() + "tombnoveles-flood";
-    {
-        std::ofstream f(flood, std::ios::binary);
-        for (int i = 0; i < 1000000; ++i) {
-            f << "abc\n";
-        }
-        f << "0\n";
+    std::string bytes;
+    for (int i = 0; i < 1000000; ++i) {
+        bytes += "abc\n";
     }
+    const std::string flood = temporaryFile(bytes + "0\n");
     Child child(program(), Stream::file(flood));
     ASSERT_TRUE(child.waitForOutput(kCount + kCount, std::chrono::seconds(10)));
     child.stopReading();

@@ -1,9 +1,34 @@
 # Read by CPack for each package: the components that package holds. A .deb
-# carries Debian's copyright file and changelog in place of LICENSE; an
-# archive unpacks into a folder of its own name.
+# carries Debian's copyright file and changelog in place of LICENSE, and the
+# program linked with the system's C++ library; the tarball carries the
+# program with the C++ runtime linked in. An archive unpacks into a folder of
+# its own name. CPack's own environment gets the packages' time and UTC, so
+# that what it runs (strip, which stamps a Windows exe) gives the same bytes
+# in every build.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH})
+set(ENV{TZ} UTC)
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL program readme debian)
+  set(CPACK_COMPONENTS_ALL program manual readme debian)
+  # dpkg-shlibdeps finds another architecture's libraries only through
+  # Debian's multiarch, where they are installed as packages of that
+  # architecture.
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+  if(NOT arch STREQUAL host)
+    execute_process(COMMAND dpkg-query -W -f=\${db:Status-Status} libc6:${arch} libstdc++6:${arch}
+                    OUTPUT_VARIABLE status RESULT_VARIABLE rc ERROR_QUIET)
+    if(NOT rc EQUAL 0 OR NOT status STREQUAL "installedinstalled")
+      message(FATAL_ERROR "The ${arch} .deb's dependencies come from ${arch}'s own libraries, "
+              "which are not installed. As root: dpkg --add-architecture ${arch} && "
+              "apt-get update && apt-get install libc6:${arch} libstdc++6:${arch}")
+    endif()
+  endif()
 else()
-  set(CPACK_COMPONENTS_ALL program readme license)
+  if(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_TOMBNOVELES_PORTABLE)
+    set(CPACK_COMPONENTS_ALL portable manual readme license)
+  else()
+    set(CPACK_COMPONENTS_ALL program manual readme license)
+  endif()
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()

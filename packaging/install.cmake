@@ -1,9 +1,13 @@
 # What `cmake --install` puts where, and the packages that CPack makes of it.
 #
-# Components: `program` (the program and its manual), `readme`, `license`,
-# and `debian` (the copyright file and changelog that a .deb carries in place
-# of LICENSE; left out of a plain install). packaging/generator.cmake picks
-# the components of each package.
+# Components: `program` (the program), `manual` (the manual pages, or on
+# Windows the manuals as text), `readme`, `license`, and two that a plain
+# install leaves out: `portable` (the program with the C++ runtime linked in,
+# for the tarball) and `debian` (the copyright file and changelog that a .deb
+# carries in place of LICENSE). packaging/generator.cmake picks the
+# components of each package; packaging/reproducible.cmake makes the packages
+# the same to the byte in every build of the same source and lists their
+# checksums in SHA256SUMS.
 
 include(GNUInstallDirs)
 
@@ -43,7 +47,7 @@ if(WIN32)
       ${PROJECT_SOURCE_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF} -DBOM=ON)
     set(manuals ${PROJECT_BINARY_DIR}/windows/tombnoveles.txt
                 ${PROJECT_BINARY_DIR}/windows/tombnoveles-hu.txt)
-    install(FILES ${manuals} DESTINATION . COMPONENT program)
+    install(FILES ${manuals} DESTINATION . COMPONENT manual)
   else()
     set(manuals "")
     message(STATUS "groff not found: no plain-text manuals")
@@ -66,10 +70,14 @@ else()
   endforeach()
   add_custom_target(manual ALL DEPENDS ${manuals})
   install(TARGETS tombnoveles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  if(TARGET tombnoveles_portable)
+    install(TARGETS tombnoveles_portable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+            COMPONENT portable EXCLUDE_FROM_ALL)
+  endif()
   install(FILES ${PROJECT_BINARY_DIR}/man/tombnoveles.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
   install(FILES ${PROJECT_BINARY_DIR}/man/hu/tombnoveles.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/hu/man1 COMPONENT program)
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/hu/man1 COMPONENT manual)
 
   # Debian's form of the license (machine-readable, the MIT license under its
   # Debian name, Expat) and a changelog, both made from the project's files.
@@ -111,6 +119,15 @@ else()
   set(CPACK_GENERATOR DEB TGZ)
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(CPACK_TOMBNOVELES_PORTABLE ${TOMBNOVELES_PORTABLE})
+
+# Reproducible packages: every time stamp from one time, modes and owners
+# that do not depend on who builds where, and SHA256SUMS beside them.
+find_program(TOMBNOVELES_PYTHON NAMES python3 python)
+set(CPACK_TOMBNOVELES_PYTHON "${TOMBNOVELES_PYTHON}")
+set(CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH ${TOMBNOVELES_SOURCE_DATE_EPOCH})
+set(CPACK_TOMBNOVELES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/reproducible.cmake)
 
 set(TOMBNOVELES_MAINTAINER "the tombnoveles authors <tombnoveles@example.org>" CACHE STRING
     "Maintainer of the .deb package: name <address>")
@@ -119,4 +136,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debian's name for the processor: CPack takes the build machine's, which is
+# wrong for a cross build.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+endif()
 include(CPack)

@@ -1,0 +1,43 @@
+# The time that every package's time stamps take, as reproducible builds
+# define it: SOURCE_DATE_EPOCH where it is set, else the date of the newest
+# entry in packaging/changelog, as Debian takes it.
+# tombnoveles_source_date_epoch(VAR CHANGELOG)
+function(tombnoveles_source_date_epoch var changelog)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "SOURCE_DATE_EPOCH is not a number of seconds: $ENV{SOURCE_DATE_EPOCH}")
+    endif()
+    set(${var} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
+    return()
+  endif()
+  # The first trailer line: " -- NAME <ADDRESS>  Tue, 22 Dec 2026 12:00:00 +0000"
+  file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  if(NOT trailer MATCHES
+     ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])$")
+    message(FATAL_ERROR "${changelog}: no date in its newest entry's trailer line")
+  endif()
+  set(d ${CMAKE_MATCH_1})
+  list(FIND months ${CMAKE_MATCH_2} m)
+  set(y ${CMAKE_MATCH_3})
+  math(EXPR clock "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+  math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+  # Days since 1970-01-01 of the civil date, counting years from March so
+  # that the leap day comes last (Howard Hinnant's days_from_civil).
+  math(EXPR m "${m} + 1")
+  if(m LESS_EQUAL 2)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR era "${y} / 400")
+  math(EXPR yoe "${y} - ${era} * 400")
+  if(m GREATER 2)
+    math(EXPR mp "${m} - 3")
+  else()
+    math(EXPR mp "${m} + 9")
+  endif()
+  math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
+  math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
+  math(EXPR days "${era} * 146097 + ${doe} - 719468")
+  math(EXPR epoch "${days} * 86400 + ${clock} - (${offset})")
+  set(${var} ${epoch} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the packages that CPack makes of it.
 #
-# Components: `program` (the program), `manual` (the manual pages, or on
-# Windows the manuals as text), `readme`, `license`, and two that a plain
+# Components: `program` (the program; for the web, with its page), `manual`
+# (the manual pages, or on Windows the manuals as text), `readme`, `license`, and two that a plain
 # install leaves out: `portable` (the program with the C++ runtime linked in,
 # for the tarball) and `debian` (the copyright file and changelog that a .deb
 # carries in place of LICENSE). packaging/generator.cmake picks the
@@ -23,7 +23,13 @@ function(capture out)
     DEPENDS ${arg_DEPENDS} COMMENT "${arg_COMMENT}" VERBATIM)
 endfunction()
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # A folder to unpack and open, or to put on a web host as it is: the page,
+  # the program, the README and the LICENSE.
+  install(FILES ${page_files} $<TARGET_FILE:tombnoveles> DESTINATION . COMPONENT program)
+  install(FILES README.md DESTINATION . COMPONENT readme)
+  install(FILES LICENSE DESTINATION . COMPONENT license)
+elseif(WIN32)
   # A folder to unpack: the program, its notes and both manuals as plain
   # text, which Windows users read without man, all with Windows' CR LF line
   # ends. The manuals need groff where the program is built; a build without
@@ -113,7 +119,10 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/generator.cmake)
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR DEB TGZ)

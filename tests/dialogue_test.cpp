@@ -32,7 +32,7 @@ std::vector<std::string> program(const std::vector<std::string>& args = {}) {
 // `s` as the program's platform writes it to a text stream: on Windows every
 // line feed becomes CR LF.
 std::string text(const std::string& s) {
-    if (!kWindows) {
+    if (!kCrLf) {
         return s;
     }
     std::string crlf;
@@ -267,7 +267,7 @@ class CtrlZBytes : public testing::TestWithParam<CtrlZ> {};
 
 TEST_P(CtrlZBytes, EndTheInputOnlyOnWindows) {
     const CtrlZ& c = GetParam();
-    const Ending& d = kWindows ? c.windows : c.posix;
+    const Ending& d = kCtrlZEndsInput ? c.windows : c.posix;
     expectRun(run(program(), c.input), d.out, d.status);
 }
 
@@ -312,6 +312,9 @@ struct Unwritable {
     const char* name;
     std::string input;
     Stream out;
+    // The program can see that the output fails: false where the platform
+    // quietly puts /dev/null in place of a closed descriptor (Node).
+    bool seen = true;
 };
 
 class UnwritableOutput : public testing::TestWithParam<Unwritable> {};
@@ -320,15 +323,15 @@ TEST_P(UnwritableOutput, GoesOnButFailsAtTheEnd) {
     const Unwritable& u = GetParam();
     const Outcome got = run(program(), u.input, Stream::pipe(), u.out);
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.err, text(kOutputFailed));
-    EXPECT_EQ(got.exitCode, 1);
+    EXPECT_EQ(got.err, u.seen ? text(kOutputFailed) : "");
+    EXPECT_EQ(got.exitCode, u.seen ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, UnwritableOutput,
     testing::Values(Unwritable{"FullDisk", kWorkedIn, Stream::file("/dev/full")},
                     Unwritable{"FullDiskOnlyPrompts", "0\n", Stream::file("/dev/full")},
-                    Unwritable{"Closed", kWorkedIn, Stream::closed()}),
+                    Unwritable{"Closed", kWorkedIn, Stream::closed(), kClosedOutputSeen}),
     ByName{});
 
 TEST(UnwritableOutput, InputEndingStillSaysSo) {
@@ -353,8 +356,9 @@ std::string temporaryFile(const std::string& bytes) {
 
 // The reader of standard output goes away while the program is answering a
 // flood of refused lines that ends in an acceptable count. On POSIX the next
-// write raises SIGPIPE, which ends the program. Windows has no SIGPIPE: the
-// writes fail, the dialogue goes to its end and the failure is told.
+// write raises SIGPIPE, which ends the program. Windows has no SIGPIPE and
+// Node ignores it: the writes fail, the dialogue goes to its end and the
+// failure is told.
 TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     std::string bytes;
     for (int i = 0; i < 1000000; ++i) {
@@ -367,9 +371,9 @@ TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     const Outcome got = child.finish("", std::chrono::seconds(20));
     EXPECT_EQ(std::remove(flood.c_str()), 0);
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.signal, kWindows ? 0 : SIGPIPE);
-    EXPECT_EQ(got.exitCode, kWindows ? 1 : -1);
-    EXPECT_EQ(got.err, kWindows ? text(kOutputFailed) : "");
+    EXPECT_EQ(got.signal, kSigpipe ? SIGPIPE : 0);
+    EXPECT_EQ(got.exitCode, kSigpipe ? -1 : 1);
+    EXPECT_EQ(got.err, kSigpipe ? "" : text(kOutputFailed));
 }
 
 }  // namespace

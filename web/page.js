@@ -120,6 +120,11 @@
     status.textContent = '';
     again.hidden = true;
     answer.value = '';
+    if (typeof createTombnoveles !== 'function') {
+      setInputEnabled(false);
+      status.textContent = 'A program (tombnoveles.js) nem töltődött be.';
+      return;
+    }
     setInputEnabled(true);
     answer.focus();
     createTombnoveles({

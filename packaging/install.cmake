@@ -1,13 +1,13 @@
 # What `cmake --install` puts where, and the packages that CPack makes of it.
 #
 # Components: `program` (the program; for the web, with its page), `manual`
-# (the manual pages, or on Windows the manuals as text), `readme`, `license`, and two that a plain
-# install leaves out: `portable` (the program with the C++ runtime linked in,
-# for the tarball) and `debian` (the copyright file and changelog that a .deb
-# carries in place of LICENSE). packaging/generator.cmake picks the
-# components of each package; packaging/reproducible.cmake makes the packages
-# the same to the byte in every build of the same source and lists their
-# checksums in SHA256SUMS.
+# (the manual pages, or on Windows the manuals as text), `readme`, `license`,
+# and two that a plain install leaves out: `portable` (the program with the
+# C++ runtime linked in, for the tarball) and `debian` (the copyright file
+# and changelog that a .deb carries in place of LICENSE).
+# packaging/generator.cmake picks the components of each package;
+# packaging/reproducible.cmake makes the packages the same to the byte in
+# every build of the same source and lists their checksums in SHA256SUMS.
 
 include(GNUInstallDirs)
 

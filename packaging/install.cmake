@@ -2,8 +2,8 @@
 #
 # Components: `program` (the program; for the web, with its page), `manual`
 # (the manual pages, or on Windows the manuals as text), `readme`, `license`,
-# and two that a plain install leaves out: `portable` (the program with the
-# C++ runtime linked in, for the tarball) and `debian` (the copyright file
+# and two that a plain install leaves out: `portable` (the static program,
+# for the tarball, with the notice of the C library linked into it) and `debian` (the copyright file
 # and changelog that a .deb carries in place of LICENSE).
 # packaging/generator.cmake picks the components of each package;
 # packaging/reproducible.cmake makes the packages the same to the byte in
@@ -79,6 +79,8 @@ else()
   if(TARGET tombnoveles_portable)
     install(TARGETS tombnoveles_portable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
             COMPONENT portable EXCLUDE_FROM_ALL)
+    install(FILES ${glibc_notice} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            COMPONENT portable EXCLUDE_FROM_ALL)
   endif()
   install(FILES ${PROJECT_BINARY_DIR}/man/tombnoveles.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
@@ -119,13 +121,11 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/generator.cmake)
+# The generators are the package presets' (CMakePresets.json): DEB and TGZ
+# for Linux, ZIP for Windows and the web.
 if(EMSCRIPTEN)
-  set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME web)
-elseif(WIN32)
-  set(CPACK_GENERATOR ZIP)
-else()
-  set(CPACK_GENERATOR DEB TGZ)
+elseif(NOT WIN32)
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 set(CPACK_TOMBNOVELES_PORTABLE ${TOMBNOVELES_PORTABLE})
@@ -145,11 +145,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Debian's name for the processor: CPack takes the build machine's, which is
-# wrong for a cross build.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+# Debian's name for the processor, from packaging/targets: CPack would take
+# the build machine's, which is wrong for a cross build.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/targets targets REGEX "^[^#]")
+  foreach(target IN LISTS targets)
+    string(REGEX REPLACE "[ \t]+" ";" target "${target}")
+    list(GET target 1 processor)
+    list(GET target 2 debian)
+    if(processor STREQUAL CMAKE_SYSTEM_PROCESSOR AND NOT debian STREQUAL "-")
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian})
+    endif()
+  endforeach()
+  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "packaging/targets names no Debian architecture for the processor "
+            "${CMAKE_SYSTEM_PROCESSOR}: add the target's line there")
+  endif()
 endif()
 include(CPack)

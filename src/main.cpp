@@ -17,8 +17,9 @@
 // Writes the prompt `szoveg` and reads lines until one holds an integer
 // within min...max (both inclusive), and returns it. The only answer that
 // gives zero is the line "0" itself, so that an empty line or a word is not
-// taken for zero. The prompt is taken by value: every caller hands over a
-// temporary, which is moved in rather than copied.
+// taken for zero. The prompt is taken by value, as the routine's own copy;
+// every caller builds it as a temporary, which then is the parameter itself,
+// so nothing is copied.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 int egeszetBeolvas(std::string szoveg, int min, int max) {
     std::string str;

@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "child.hpp"
+#include "dialogue.hpp"
 #include "under_test.hpp"
 
 namespace {
@@ -43,26 +45,6 @@ std::string text(const std::string& s) {
         crlf += c;
     }
     return crlf;
-}
-
-const std::string kOpening = "Fuggvennyel tomb elemeinek novelese!\n";
-const std::string kCount = "Add meg N erteket! :";
-const std::string kInputEnded = "Hiba: a bemenet veget ert.\n";
-const std::string kOutputFailed = "Hiba: a kimenet irasa nem sikerult.\n";
-
-// The dialogue that a person typing 2, 41, abc and -7 has.
-const std::string kWorkedIn = "2\n41\nabc\n-7\n";
-const std::string kWorkedOut =
-    "Fuggvennyel tomb elemeinek novelese!\n"
-    "Add meg N erteket! :"
-    "Add meg a(z) 1. elem erteket! :"
-    "Add meg a(z) 2. elem erteket! :"
-    "Add meg a(z) 2. elem erteket! :"
-    "42\n-6\n";
-
-// The prompt for element number `i`, counted from 1.
-std::string element(int i) {
-    return "Add meg a(z) " + std::to_string(i) + ". elem erteket! :";
 }
 
 // The standard error that goes with an exit status in a dialogue whose
@@ -108,17 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, 0},
         Dialogue{"ZeroCount", "0\n", kOpening + kCount, 0},
         Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, 0},
-        Dialogue{"ZeroCountAfterRefusals", "x\n\n101\n-1\n0\n",
+        Dialogue{"ZeroCountAfterRefusals", "x\n\n" + std::to_string(kMaxCount + 1) + "\n-1\n0\n",
                  kOpening + kCount + kCount + kCount + kCount + kCount, 0},
-        Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n99999\n",
-                 kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n100000\n", 0},
+        Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n" + std::to_string(kHighest) + "\n",
+                 kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n" +
+                     std::to_string(kHighest + 1) + "\n",
+                 0},
         Dialogue{"CrLfLineEnds", "2\r\n7\r\n-1\r\n",
                  kOpening + kCount + element(1) + element(2) + "8\n0\n", 0},
         Dialogue{"LastLineWithoutLineFeed", "2\n7\n5",
                  kOpening + kCount + element(1) + element(2) + "8\n6\n", 0},
         Dialogue{"LinesAfterTheLastAnswerAreNotRead", "1\n5\n6\nabc\n\n",
                  kOpening + kCount + element(1) + "6\n", 0},
-        Dialogue{"RefusedElementAsksForTheSameElement", "2\n1\n100000\nx\n2\n",
+        Dialogue{"RefusedElementAsksForTheSameElement",
+                 "2\n1\n" + std::to_string(kHighest + 1) + "\nx\n2\n",
                  kOpening + kCount + element(1) + element(2) + element(2) + element(2) + "2\n3\n",
                  0},
 
@@ -137,19 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                  kOpening + kCount + element(1) + element(1) + "\n", 1}),
     ByName{});
 
-TEST(Dialogue, HundredElements) {
-    std::string input = "100\n";
+TEST(Dialogue, AsManyElementsAsTheCountAllows) {
+    std::string input = std::to_string(kMaxCount) + "\n";
     std::string out = kOpening + kCount;
     std::string results;
-    for (int i = 1; i <= 100; ++i) {
-        const int value = i * 1000 - 50000;
+    for (int i = 1; i <= kMaxCount; ++i) {
+        const int value = kLowest + (i - 1) * ((kHighest - kLowest) / (kMaxCount - 1));
         input += std::to_string(value) + "\n";
         out += element(i);
         results += std::to_string(value + 1) + "\n";
     }
     const Outcome got = run(program(), input);
     expectRun(got, out + results, 0);
-    EXPECT_NE(got.out.find(text("Add meg a(z) 100. elem erteket! :-48999\n")), std::string::npos);
+    EXPECT_NE(got.out.find(text(element(kMaxCount) + std::to_string(kLowest + 1) + "\n")),
+              std::string::npos);
 }
 
 TEST(Dialogue, ArgumentsAreIgnored) {
@@ -179,16 +165,18 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
 struct Answer {
     const char* name;
     std::string line;
-    const char* result;  // nullptr: refused
+    std::optional<std::string> result;
 };
+
+const std::optional<std::string> kRefused = std::nullopt;
 
 class ElementAnswers : public testing::TestWithParam<Answer> {};
 
 TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
     const Answer& a = GetParam();
-    if (a.result != nullptr) {
+    if (a.result) {
         expectRun(run(program(), "1\n" + a.line + "\n"),
-                  kOpening + kCount + element(1) + a.result + "\n", 0);
+                  kOpening + kCount + element(1) + *a.result + "\n", 0);
     } else {
         expectRun(run(program(), "1\n" + a.line + "\n5\n"),
                   kOpening + kCount + element(1) + element(1) + "6\n", 0);
@@ -198,7 +186,8 @@ TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ElementAnswers,
     testing::Values(
-        Answer{"Lowest", "-99999", "-99998"}, Answer{"Highest", "99999", "100000"},
+        Answer{"Lowest", std::to_string(kLowest), std::to_string(kLowest + 1)},
+        Answer{"Highest", std::to_string(kHighest), std::to_string(kHighest + 1)},
         Answer{"Zero", "0", "1"}, Answer{"MinusOne", "-1", "0"}, Answer{"Negative", "-5", "-4"},
         Answer{"Plus", "+7", "8"}, Answer{"TrailingText", "5abc", "6"},
         Answer{"Blanks", "  42  ", "43"}, Answer{"CWhiteSpace", "\t\v\f\r 42", "43"},
@@ -208,25 +197,33 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"}, Answer{"ZeroWithCrLf", "0\r", "1"},
         Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"},
 
-        Answer{"BelowLowest", "-100000", nullptr}, Answer{"AboveHighest", "100000", nullptr},
-        Answer{"MinusZero", "-0", nullptr}, Answer{"PlusZero", "+0", nullptr},
-        Answer{"DoubleZero", "00", nullptr}, Answer{"Hex", "0x10", nullptr},
-        Answer{"BlankThenZero", " 0", nullptr}, Answer{"ZeroThenBlank", "0 ", nullptr},
-        Answer{"ZeroAndTwoCrs", "0\r\r", nullptr}, Answer{"ZeroThenZeroByte", "0\0"s, nullptr},
+        Answer{"BelowLowest", std::to_string(kLowest - 1), kRefused},
+        Answer{"AboveHighest", std::to_string(kHighest + 1), kRefused},
+        Answer{"MinusZero", "-0", kRefused}, Answer{"PlusZero", "+0", kRefused},
+        Answer{"DoubleZero", "00", kRefused}, Answer{"Hex", "0x10", kRefused},
+        Answer{"BlankThenZero", " 0", kRefused}, Answer{"ZeroThenBlank", "0 ", kRefused},
+        Answer{"ZeroAndTwoCrs", "0\r\r", kRefused}, Answer{"ZeroThenZeroByte", "0\0"s, kRefused},
         Answer{"ZeroByteThenNumber",
                "\0"
                "5"s,
-               nullptr},
-        Answer{"Empty", "", nullptr}, Answer{"Word", "abc", nullptr},
-        Answer{"SignOnly", "-", nullptr},
+               kRefused},
+        Answer{"Empty", "", kRefused}, Answer{"Word", "abc", kRefused},
+        Answer{"SignOnly", "-", kRefused},
         // Numbers beyond the int range saturate instead of wrapping into range.
-        Answer{"TwoToThe31", "2147483648", nullptr}, Answer{"BelowIntMin", "-2147483649", nullptr},
-        Answer{"TwoToThe32PlusOne", "4294967297", nullptr},
-        Answer{"TwentyNines", "99999999999999999999", nullptr},
-        Answer{"MinusTwentyNines", "-99999999999999999999", nullptr}),
+        Answer{"TwoToThe31", "2147483648", kRefused},
+        Answer{"BelowIntMin", "-2147483649", kRefused},
+        Answer{"TwoToThe32PlusOne", "4294967297", kRefused},
+        Answer{"TwentyNines", "99999999999999999999", kRefused},
+        Answer{"MinusTwentyNines", "-99999999999999999999", kRefused}),
     ByName{});
 
-class CountAnswers : public testing::TestWithParam<Answer> {};
+// A count answer line (without its line feed) that is refused.
+struct Refusal {
+    const char* name;
+    std::string line;
+};
+
+class CountAnswers : public testing::TestWithParam<Refusal> {};
 
 // A refused count asks for the count again; "0" then ends the dialogue.
 TEST_P(CountAnswers, AreRefused) {
@@ -235,16 +232,14 @@ TEST_P(CountAnswers, AreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CountAnswers,
-    testing::Values(Answer{"AboveCapacity", "101", nullptr}, Answer{"Negative", "-1", nullptr},
-                    Answer{"Empty", "", nullptr}, Answer{"Word", "abc", nullptr},
-                    Answer{"MinusZero", "-0", nullptr}, Answer{"ZeroThenBlank", "0 ", nullptr},
-                    Answer{"ZeroAndTwoCrs", "0\r\r", nullptr},
-                    Answer{"ZeroThenZeroByte", "0\0"s, nullptr},
+    testing::Values(Refusal{"AboveCapacity", std::to_string(kMaxCount + 1)},
+                    Refusal{"Negative", "-1"}, Refusal{"Empty", ""}, Refusal{"Word", "abc"},
+                    Refusal{"MinusZero", "-0"}, Refusal{"ZeroThenBlank", "0 "},
+                    Refusal{"ZeroAndTwoCrs", "0\r\r"}, Refusal{"ZeroThenZeroByte", "0\0"s},
                     // glibc's atoi would make these 42 and -1.
-                    Answer{"WrapsTo42", "4294967338", nullptr},
-                    Answer{"WrapsToMinusOne", "99999999999999999999", nullptr},
-                    Answer{"TwoToThe31", "2147483648", nullptr},
-                    Answer{"BelowIntMin", "-2147483649", nullptr}),
+                    Refusal{"WrapsTo42", "4294967338"},
+                    Refusal{"WrapsToMinusOne", "99999999999999999999"},
+                    Refusal{"TwoToThe31", "2147483648"}, Refusal{"BelowIntMin", "-2147483649"}),
     ByName{});
 
 // --- Where the platforms differ --------------------------------------------

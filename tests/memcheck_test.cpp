@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child.hpp"
+#include "dialogue.hpp"
 #include "under_test.hpp"
 
 namespace {
@@ -22,28 +23,30 @@ Outcome memcheck(const std::string& input) {
 }
 
 TEST(Memcheck, WorkedRun) {
-    const Outcome got = memcheck("2\n41\nabc\n-7\n");
+    const Outcome got = memcheck(kWorkedIn);
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.exitCode, 0);
-    EXPECT_EQ(got.out.substr(got.out.size() - 6), "42\n-6\n");
+    EXPECT_EQ(got.out, kWorkedOut);
 }
 
 // The run that ends with the input leaves the dialogue from inside it.
 TEST(Memcheck, InputEndsAmidTheElements) {
     const Outcome got = memcheck("3\n1\n2\n");
-    EXPECT_EQ(got.err, "Hiba: a bemenet veget ert.\n");
+    EXPECT_EQ(got.err, kInputEnded);
     EXPECT_EQ(got.exitCode, 1);
 }
 
 TEST(Memcheck, LongLinesAndHundredElements) {
-    std::string input = std::string(100000, ' ') + "100\n";
-    for (int i = 1; i <= 100; ++i) {
+    std::string input = std::string(100000, ' ') + std::to_string(kMaxCount) + "\n";
+    std::string results;
+    for (int i = 1; i <= kMaxCount; ++i) {
         input += "abc\n" + std::string(1000, '0') + std::to_string(i) + "\n";
+        results += std::to_string(i + 1) + "\n";
     }
     const Outcome got = memcheck(input);
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.exitCode, 0);
-    EXPECT_EQ(got.out.substr(got.out.size() - 9), "\n100\n101\n");
+    EXPECT_EQ(got.out.substr(got.out.size() - results.size()), results);
 }
 
 }  // namespace

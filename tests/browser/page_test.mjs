@@ -3,12 +3,14 @@
 // static server on 127.0.0.1 that sends no special headers. Checks the
 // transcript byte for byte, standard error, the exit status and a new run.
 // Usage: node page_test.mjs FOLDER   (FOLDER holds index.html and what it
-// loads). Chromium: $TOMBNOVELES_CHROMIUM, else /usr/bin/chromium.
+// loads; where TOMBNOVELES_UNDER_TEST names a tombnoveles.js, as when the
+// suite runs against an unzipped package, its folder takes FOLDER's place).
+// Chromium: $TOMBNOVELES_CHROMIUM, else /usr/bin/chromium.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createReadStream, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 let puppeteer;
@@ -19,7 +21,8 @@ try {
   process.exit(1);
 }
 
-const folder = resolve(process.argv[2] ?? '.');
+const underTest = process.env.TOMBNOVELES_UNDER_TEST;
+const folder = resolve(underTest ? dirname(underTest) : process.argv[2] ?? '.');
 const chromium = process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium';
 assert.ok(existsSync(join(folder, 'index.html')), `${folder} has no index.html`);
 

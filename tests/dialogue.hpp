@@ -20,4 +20,5 @@ inline std::string element(int i) {
 
 // The dialogue that a person typing 2, 41, abc and -7 has.
 const std::string kWorkedIn = "2\n41\nabc\n-7\n";
-const std::string kWorkedOut = kOpening + kCount + element(1) + element(2) + element(2) + "42\n-6\n";
+const std::string kWorkedOut =
+    kOpening + kCount + element(1) + element(2) + element(2) + "42\n-6\n";

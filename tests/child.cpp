@@ -17,6 +17,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,7 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
                   "addopen");
             return -1;
         case Stream::Kind::Pipe:
+        case Stream::Kind::NonBlockingPipe:
             break;
     }
     std::array<int, 2> p{};
@@ -79,6 +81,9 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
     }
     const int parentEnd = reading ? p[1] : p[0];
     childEnd = reading ? p[0] : p[1];
+    if (s.kind == Stream::Kind::NonBlockingPipe) {
+        ::fcntl(childEnd, F_SETFL, O_NONBLOCK);
+    }
     check(posix_spawn_file_actions_adddup2(&fa, childEnd, target), "adddup2");
     ::fcntl(parentEnd, F_SETFL, O_NONBLOCK);
     return parentEnd;
@@ -170,6 +175,16 @@ Outcome Child::finish(const std::string& input, Millis limit) {
     const auto deadline = Clock::now() + limit;
     pump(input, deadline);
     reap(deadline);
+    return outcome_;
+}
+
+Outcome Child::finishWithInputOpen(Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    int input = -1;
+    std::swap(input, in_);
+    pump("", deadline);
+    reap(deadline);
+    closeFd(input);
     return outcome_;
 }
 

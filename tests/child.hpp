@@ -10,12 +10,17 @@
 
 // How one standard stream of the child is connected.
 struct Stream {
-    enum class Kind { Pipe, File, Closed };
+    // NonBlockingPipe: a pipe whose end in the child is non-blocking, as a
+    // parent may leave it.
+    enum class Kind { Pipe, NonBlockingPipe, File, Closed };
     Kind kind = Kind::Pipe;
     std::string path;  // for Kind::File
 
     static Stream pipe() {
         return {};
+    }
+    static Stream nonBlockingPipe() {
+        return {Kind::NonBlockingPipe, {}};
     }
     static Stream file(std::string p) {
         return {Kind::File, std::move(p)};
@@ -57,6 +62,8 @@ public:
     // Writes `input`, closes standard input, collects both outputs until they
     // close and waits for the child to end. Past the deadline it is killed.
     Outcome finish(const std::string& input, Millis limit);
+    // The same, but standard input stays open, with nothing more to read.
+    Outcome finishWithInputOpen(Millis limit);
 
 private:
     void pump(const std::string& input, Clock::time_point deadline);

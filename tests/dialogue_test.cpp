@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child.hpp"
@@ -136,6 +137,14 @@ TEST(Dialogue, AsManyElementsAsTheCountAllows) {
     expectRun(got, out + results, 0);
     EXPECT_NE(got.out.find(text(element(kMaxCount) + std::to_string(kLowest + 1) + "\n")),
               std::string::npos);
+}
+
+// A line far longer than any buffer: kept whole, and memory grows for it.
+TEST(Dialogue, SixtyFourMebibyteAnswer) {
+    const std::string line = std::string(64 << 20, ' ') + "41";
+    expectRun(run(program(), "1\n" + line + "\n", Stream::pipe(), Stream::pipe(),
+                  std::chrono::seconds(60)),
+              kOpening + kCount + element(1) + "42\n", 0);
 }
 
 TEST(Dialogue, ArgumentsAreIgnored) {
@@ -302,6 +311,20 @@ INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput,
                                          // Every read of a directory fails.
                                          Unreadable{"Directory", Stream::file("/")}),
                          ByName{});
+
+// The parent left standard input non-blocking, and nothing has come yet.
+TEST(NonBlockingInput, IsWaitedForOnlyWhereThePlatformDoes) {
+    const auto limit = std::chrono::seconds(20);
+    Child child(program(), Stream::nonBlockingPipe());
+    if (kWaitsOnNonBlockingInput) {
+        // Time to find nothing there first; the answer comes after.
+        ASSERT_TRUE(child.waitForOutput(text(kOpening + kCount), limit));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        expectRun(child.finish("0\n", limit), kOpening + kCount, 0);
+    } else {
+        expectRun(child.finishWithInputOpen(limit), kOpening + kCount + "\n", 1);
+    }
+}
 
 struct Unwritable {
     const char* name;

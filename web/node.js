@@ -39,6 +39,8 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
         }
         return 0;
       },
+      // The runtime's own report of an abort; the line below says it.
+      printErr: function () {},
     }).then(function (program) {
       return program.ccall('main', 'number', [], [], { async: true });
     }).then(function (status) {
@@ -47,7 +49,11 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
       if (e && e.name === 'ExitStatus') {
         process.exit(e.status);
       }
-      throw e;
+      // An abort (Aborted(OOM) where memory ran out): one line, and the
+      // status that a shell gives a native program that abort() ended.
+      var what = e && e.message ? e.message.replace(/\. Build with .*/, '') : String(e);
+      fs.writeSync(2, 'tombnoveles.js: ' + what + '\n');
+      process.exit(134);
     });
   })();
 }

@@ -1,9 +1,11 @@
 // The page: runs the program (tombnoveles.js) with the answer field as its
 // standard input and the transcript as its standard output, as a terminal
-// would. What is typed is echoed after the prompt; Enter sends the line;
-// Ctrl-D in the empty field, or the button, ends the input. While the
-// program waits for a line it sleeps (Asyncify), and the page stays
-// responsive.
+// would. Enter sends the field's line; pasted text sends each line that ends
+// in a line break. Ctrl+D, or the button, sends what the field holds without
+// a line feed, or in an empty field ends the input. What the program reads
+// is echoed after the prompt that reads it. While the program waits for a
+// line it sleeps (Asyncify), and the page stays responsive. When it ends,
+// the transcript and its status stay until a new run is asked for.
 'use strict';
 (function () {
   var transcript = document.getElementById('transcript');
@@ -11,11 +13,28 @@
   var stderr = document.getElementById('stderr');
   var form = document.getElementById('answer-form');
   var answer = document.getElementById('answer');
+  var sendButton = form.querySelector('button[type=submit]');
   var endButton = document.getElementById('end');
   var status = document.getElementById('status');
   var again = document.getElementById('again');
   var encoder = new TextEncoder();
+  // An echoed answer line shows this many characters at most, then how many
+  // more it had: the program gets the whole line, but laying out megabytes
+  // of one line would cost the page far more than the program's own work.
+  var echoLimit = 10000;
   var run = null;
+  var scrollPending = false;
+
+  // Keeps the end of the transcript in view, once a frame.
+  function follow() {
+    if (!scrollPending) {
+      scrollPending = true;
+      requestAnimationFrame(function () {
+        scrollPending = false;
+        transcript.scrollTop = transcript.scrollHeight;
+      });
+    }
+  }
 
   // Adds `text` to `element`, in a span of class `kind`; a run of the same
   // kind grows one text node.
@@ -32,29 +51,65 @@
       span.appendChild(document.createTextNode(text));
       element.appendChild(span);
     }
-    element.scrollTop = element.scrollHeight;
+    if (element === transcript) {
+      follow();
+    }
   }
 
-  // One run of the program: its input not yet read, and the read that waits.
+  // One run of the program: its input not yet read, the read that waits for
+  // it, and the decoders of what it reads and writes, which keep a character
+  // that a read or a write splits until its other bytes come.
   function Run() {
     this.queued = [];
     this.ended = false;
     this.waiting = null;
-    this.decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+    this.decoders = { 0: new TextDecoder(), 1: new TextDecoder(), 2: new TextDecoder() };
+    this.echoed = 0;
+    this.left = 0;
   }
 
-  // At most `max` bytes of what is queued, or null where nothing is.
+  // At most `max` bytes of what is queued, and no further than its first
+  // line feed, so that each line is read, and echoed, after the prompt that
+  // asks for it. Null where nothing is queued and the input goes on.
   Run.prototype.take = function (max) {
     if (this.queued.length === 0) {
       return this.ended ? new Uint8Array(0) : null;
     }
     var first = this.queued[0];
-    if (first.length <= max) {
+    var lineEnd = first.subarray(0, max).indexOf(10);
+    var length = lineEnd === -1 ? Math.min(max, first.length) : lineEnd + 1;
+    if (length === first.length) {
       this.queued.shift();
-      return first;
+    } else {
+      this.queued[0] = first.subarray(length);
     }
-    this.queued[0] = first.subarray(max);
-    return first.subarray(0, max);
+    var got = first.subarray(0, length);
+    this.echo(this.decoders[0].decode(got, { stream: true }));
+    return got;
+  };
+
+  // Shows what the program has read, each line cut at echoLimit characters.
+  Run.prototype.echo = function (text) {
+    var lines = text.split('\n');
+    for (var i = 0; i < lines.length; i++) {
+      if (i > 0) {
+        this.endEcho();
+        append(transcript, '\n', 'in');
+      }
+      var shown = lines[i].slice(0, Math.max(0, echoLimit - this.echoed));
+      append(transcript, shown, 'in');
+      this.echoed += shown.length;
+      this.left += lines[i].length - shown.length;
+    }
+  };
+
+  // Says how much of an echoed line was left out, if anything was.
+  Run.prototype.endEcho = function () {
+    if (this.left > 0) {
+      append(transcript, ' [… és még ' + this.left.toLocaleString('hu') + ' karakter]', 'left-out');
+    }
+    this.echoed = 0;
+    this.left = 0;
   };
 
   Run.prototype.read = function (max, done) {
@@ -89,6 +144,7 @@
   Run.prototype.write = function (fd, bytes) {
     var text = this.decoders[fd].decode(bytes, { stream: true });
     if (fd === 1) {
+      this.endEcho();
       append(transcript, text, 'out');
     } else {
       stderrBox.hidden = false;
@@ -99,16 +155,22 @@
 
   function setInputEnabled(enabled) {
     answer.disabled = !enabled;
-    form.querySelector('button[type=submit]').disabled = !enabled;
+    sendButton.disabled = !enabled;
     endButton.disabled = !enabled;
   }
 
-  function finish(exitStatus) {
+  // The run is over: the transcript stays, the status says how it ended and
+  // takes the focus, so that neither the Enter that sent the last answer nor
+  // anything typed after it starts a new run; the button does, on purpose.
+  function finish(message) {
+    if (run) {
+      run.endEcho();
+    }
     run = null;
     setInputEnabled(false);
-    status.textContent = 'A program véget ért. Kilépési állapota: ' + exitStatus;
+    status.textContent = message;
     again.hidden = false;
-    again.focus();
+    status.focus();
   }
 
   function start() {
@@ -121,6 +183,7 @@
     again.hidden = true;
     answer.value = '';
     if (typeof createTombnoveles !== 'function') {
+      run = null;
       setInputEnabled(false);
       status.textContent = 'A program (tombnoveles.js) nem töltődött be.';
       return;
@@ -136,52 +199,106 @@
       },
     }).then(function (program) {
       return program.ccall('main', 'number', [], [], { async: true });
-    }).then(finish, function (e) {
-      // exit() inside the program ends the run this way.
+    }).then(function (exitStatus) {
+      finish('A program véget ért. Kilépési állapota: ' + exitStatus);
+    }, function (e) {
       if (e && e.name === 'ExitStatus') {
-        finish(e.status);
+        // exit() inside the program ends the run this way.
+        finish('A program véget ért. Kilépési állapota: ' + e.status);
+      } else if (/\bOOM\b/.test(String(e && e.message))) {
+        finish('A programnak elfogyott a memória, ezért a futása megszakadt.');
       } else {
-        run = null;
-        setInputEnabled(false);
-        status.textContent = 'A program nem futott le: ' + e;
+        finish('A program futása hibával megszakadt: ' + e);
       }
     });
   }
 
+  // Sends the field's text followed by `end` (a line feed, or nothing), as
+  // a terminal sends its line; an empty field with nothing to add ends the
+  // input.
+  function send(end) {
+    if (!run || run.ended) {
+      return;
+    }
+    var text = answer.value + end;
+    answer.value = '';
+    if (text === '') {
+      setInputEnabled(false);
+      run.end();
+    } else {
+      run.give(text);
+    }
+  }
+
   form.addEventListener('submit', function (event) {
     event.preventDefault();
-    if (!run || run.ended) {
-      return;
-    }
-    var line = answer.value + '\n';
-    answer.value = '';
-    append(transcript, line, 'in');
-    run.give(line);
+    send('\n');
   });
 
-  // The rest of the field is then the last line, without a line feed.
-  function endInput() {
-    if (!run || run.ended) {
-      return;
-    }
-    if (answer.value !== '') {
-      append(transcript, answer.value, 'in');
-      run.give(answer.value);
-      answer.value = '';
-    }
-    setInputEnabled(false);
-    run.end();
+  // The key that types d, with Shift or Caps Lock too; where the keyboard
+  // types no Latin letter there, the key in d's place.
+  function isD(event) {
+    return /^[dD]$/.test(event.key) || (!/^[a-zA-Z]$/.test(event.key) && event.code === 'KeyD');
   }
 
   answer.addEventListener('keydown', function (event) {
-    if (event.key === 'd' && event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
+    if (event.key === 'Enter' && !event.isComposing) {
       event.preventDefault();
-      if (answer.value === '') {
-        endInput();
-      }
+      send('\n');
+    } else if (event.ctrlKey && !event.altKey && !event.metaKey && isD(event)) {
+      // Never the browser's own Ctrl+D (a bookmark).
+      event.preventDefault();
+      send('');
     }
   });
-  endButton.addEventListener('click', endInput);
+
+  // Sends each line of `text` that ends in a line break; the rest is left in
+  // the field.
+  function sendLines(text) {
+    var lines = text.replace(/\r\n?/g, '\n').split('\n');
+    answer.value = lines.pop();
+    if (run && !run.ended) {
+      for (var i = 0; i < lines.length; i++) {
+        run.give(lines[i] + '\n');
+      }
+    }
+  }
+
+  // Text with line breaks that is about to go into the field (a paste, a
+  // drop) goes to the program line by line instead, as it would from a
+  // terminal: the field would only have to hold and lay out all of it first,
+  // which for a long paste takes the browser seconds.
+  answer.addEventListener('beforeinput', function (event) {
+    var text = event.data;
+    if (text === null && event.dataTransfer) {
+      text = event.dataTransfer.getData('text/plain');
+    }
+    if (event.cancelable && text && /[\r\n]/.test(text)) {
+      event.preventDefault();
+      var value = answer.value;
+      sendLines(value.slice(0, answer.selectionStart) + text + value.slice(answer.selectionEnd));
+    }
+  });
+
+  // Line breaks that got into the field all the same (a phone keyboard's
+  // Enter) send the lines that they end.
+  answer.addEventListener('input', function () {
+    if (answer.value.indexOf('\n') !== -1) {
+      sendLines(answer.value);
+    }
+  });
+
+  endButton.addEventListener('click', function () {
+    send('');
+    answer.focus();
+  });
+
+  // A key held down does not start a run by its repeats.
+  again.addEventListener('keydown', function (event) {
+    if (event.repeat) {
+      event.preventDefault();
+    }
+  });
   again.addEventListener('click', start);
 
   start();

@@ -1,38 +1,39 @@
-// Drives the web page in headless Chromium as a person would: real key
-// events typed into the answer field, loaded from disk (file://) and from a
-// static server on 127.0.0.1 that sends no special headers. Checks the
-// transcript byte for byte, standard error, the exit status and a new run.
-// Usage: node page_test.mjs FOLDER   (FOLDER holds index.html and what it
-// loads; where TOMBNOVELES_UNDER_TEST names a tombnoveles.js, as when the
-// suite runs against an unzipped package, its folder takes FOLDER's place).
-// Chromium: $TOMBNOVELES_CHROMIUM, else /usr/bin/chromium.
+// Drives the web page in one browser as a person would, with real key events
+// and clicks, loaded from disk (file://) and from a static server on
+// 127.0.0.1 that sends no special headers. Checks the transcript byte for
+// byte, standard error, the status line, the focus, and what the page's
+// README section promises; in Chromium, an accessibility audit (axe-core)
+// too.
+// Usage: node page_test.mjs FOLDER BROWSER   (FOLDER holds index.html and
+// what it loads; where TOMBNOVELES_UNDER_TEST names a tombnoveles.js, as when
+// the suite runs against an unzipped package, its folder takes FOLDER's
+// place. BROWSER: chromium, firefox or webkit; tests/browser/drivers.mjs.)
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { createReadStream, existsSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { dirname, extname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  console.error('page_test: puppeteer-core is missing: run `npm ci` in the source tree');
-  process.exit(1);
-}
+import { launch, waitFor } from './drivers.mjs';
 
 const underTest = process.env.TOMBNOVELES_UNDER_TEST;
 const folder = resolve(underTest ? dirname(underTest) : process.argv[2] ?? '.');
-const chromium = process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium';
+const browserName = process.argv[3] ?? 'chromium';
 assert.ok(existsSync(join(folder, 'index.html')), `${folder} has no index.html`);
 
 const opening = 'Fuggvennyel tomb elemeinek novelese!\n';
 const count = 'Add meg N erteket! :';
 const element = (i) => `Add meg a(z) ${i}. elem erteket! :`;
+const inputEnded = 'Hiba: a bemenet veget ert.\n';
+const ended = (exitStatus) => `A program véget ért. Kilépési állapota: ${exitStatus}`;
+// How much of an echoed answer line the transcript shows.
+const echoLimit = 10000;
+const wait = 30000;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
 let server;
-let browser;
+let page;
 
 before(async () => {
   server = createServer((request, response) => {
@@ -46,16 +47,16 @@ before(async () => {
     createReadStream(file).pipe(response);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // As root (in CI) Chromium runs only without its sandbox.
-    args: ['--no-sandbox'],
+  page = await launch(browserName);
+  // The policy's refusals, from the first script on, where the driver can.
+  await page.beforeLoad(() => {
+    window.refused = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.refused.push(e.violatedDirective));
   });
 });
 
 after(async () => {
-  await browser?.close();
+  await page?.close();
   server?.close();
 });
 
@@ -65,94 +66,295 @@ const origins = {
 };
 
 // What the page shows: the transcript (output and echoed answers), standard
-// error, whether its box is shown, the status line and what has the focus.
-function shown(page) {
-  return page.evaluate(() => ({
-    transcript: document.getElementById('transcript').textContent,
-    stderr: document.getElementById('stderr').textContent,
-    stderrShown: !document.getElementById('stderr-box').hidden,
-    status: document.getElementById('status').textContent,
-    focus: document.activeElement.id,
-  }));
+// error, whether its box is shown, the status line, the field, and what has
+// the focus.
+function shown() {
+  return page.run(() => {
+    const answer = document.getElementById('answer');
+    return {
+      transcript: document.getElementById('transcript').textContent,
+      stderr: document.getElementById('stderr').textContent,
+      stderrShown: !document.getElementById('stderr-box').hidden,
+      status: document.getElementById('status').textContent,
+      again: !document.getElementById('again').hidden,
+      field: answer.value,
+      fieldEnabled: !answer.disabled,
+      focus: document.activeElement.id,
+    };
+  });
 }
 
 // Waits until the transcript is exactly `text`: the page waits for the next
 // answer with its prompt on screen.
-async function transcriptIs(page, text) {
-  try {
-    await page.waitForFunction((t) => document.getElementById('transcript').textContent === t,
-      { timeout: 10000 }, text);
-  } catch {
-    assert.equal((await shown(page)).transcript, text);
-  }
+async function transcriptIs(text) {
+  await waitFor(page, wait, (t) => document.getElementById('transcript').textContent === t, text);
+  assert.equal((await shown()).transcript, text);
 }
 
-async function endsWith(page, exitStatus) {
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 10000 });
-  assert.equal((await shown(page)).status, `A program véget ért. Kilépési állapota: ${exitStatus}`);
+async function endsWith(message) {
+  await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
+  const now = await shown();
+  assert.equal(now.status, message);
+  assert.equal(now.again, true, 'no new run is offered');
+  assert.equal(now.fieldEnabled, false, 'the field takes answers after the end');
 }
 
 // Types `answer` key by key, then Enter.
-async function answerWith(page, answer) {
-  await page.keyboard.type(answer);
-  await page.keyboard.press('Enter');
+async function answerWith(answer) {
+  await page.type(answer);
+  await page.press('Enter');
+}
+
+// Pastes `text` into the answer field as one insertion, as a paste or a
+// drop of text does; `repeat` and `tail`, if given, build it in the page.
+async function paste(text, repeat = 1, tail = '') {
+  await page.run((t, n, rest) => {
+    document.getElementById('answer').focus();
+    document.execCommand('insertText', false, t.repeat(n) + rest);
+  }, text, repeat, tail);
+}
+
+// Starts a new run on purpose, with the button, and waits for its first prompt.
+async function newRun() {
+  await page.click('#again');
+  await transcriptIs(opening + count);
+  const now = await shown();
+  assert.equal(now.status, '');
+  assert.equal(now.again, false);
+  assert.equal(now.stderr, '', "the last run's standard error is still there");
+  assert.equal(now.stderrShown, false, 'the standard-error box is still shown');
+  assert.equal(now.fieldEnabled, true);
+  assert.equal(now.focus, 'answer');
+}
+
+// Where the status line and the button stand, and whether the page is wider
+// than its window.
+function layout() {
+  return page.run(() => {
+    const inView = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return r.width > 0 && r.left >= 0 && r.right <= window.innerWidth;
+    };
+    return {
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+      field: inView('answer'),
+      send: inView('end'),
+    };
+  });
+}
+
+// axe-core's audit of the page as it stands: WCAG 2.x A and AA, and axe's
+// best practices. The violations, by rule and element. axe is put in the
+// page by the driver itself, which the page's policy does not stop.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function audit() {
+  await page.define(axeSource);
+  return page.run(async () => {
+    const result = await window.axe.run(document, {
+      // Fetching the style sheets again is what the policy refuses.
+      preload: false,
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+    });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
 }
 
 for (const [where, url] of Object.entries(origins)) {
-  test(`the page ${where}`, async (t) => {
-    const page = await browser.newPage();
-    const problems = [];
-    page.on('pageerror', (e) => problems.push(String(e)));
-    page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-    await page.goto(url());
+  test(`${browserName}: the page ${where}`, async (t) => {
+    await page.open(url());
+
+    await t.test('it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
+      await transcriptIs(opening + count);
+      const now = await page.run(() => ({
+        lang: document.documentElement.lang,
+        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
+        refused: window.refused ?? [],
+        focus: document.activeElement.id,
+        words: [...document.querySelectorAll('label, button, h1, h2, main > p')].map((e) => e.textContent),
+      }));
+      assert.equal(now.lang, 'hu');
+      assert.match(now.policy, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+      assert.match(now.policy, /(^|; )default-src 'none'(;|$)/);
+      assert.deepEqual(now.refused, [], 'the policy refused something that the page needs');
+      assert.equal(now.focus, 'answer');
+      assert.ok(now.words.includes('Válasz') && now.words.includes('Bemenet lezárása'), now.words.join(' | '));
+      // A script that the page does not load itself does not run; the
+      // browser's report of that refusal is no problem of the page's.
+      const reported = page.problems.length;
+      const ran = await page.run(() => new Promise((done) => {
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.head.appendChild(script);
+        setTimeout(() => done(window.injected === true), 100);
+      }));
+      assert.equal(ran, false, 'an inline script ran');
+      for (const problem of page.problems.splice(reported)) {
+        assert.match(problem, /Content.Security.Policy/i);
+      }
+    });
 
     await t.test('the worked run, typed key by key, with a refused answer asked again', async () => {
       let expected = opening + count;
-      await transcriptIs(page, expected);
-      assert.equal((await shown(page)).focus, 'answer');
       for (const [answer, next] of [['2', element(1)], ['41', element(2)], ['abc', element(2)], ['-7', '42\n-6\n']]) {
-        await answerWith(page, answer);
+        await answerWith(answer);
         expected += `${answer}\n${next}`;
-        await transcriptIs(page, expected);
+        await transcriptIs(expected);
       }
-      await endsWith(page, 0);
-      const now = await shown(page);
+      await endsWith(ended(0));
+      const now = await shown();
       assert.equal(now.stderr, '');
       assert.equal(now.stderrShown, false);
-      assert.equal(now.focus, 'again');
+      assert.equal(now.focus, 'status');
     });
 
-    await t.test('a new run, then Ctrl-D ends the input', async () => {
-      await page.keyboard.press('Enter');
-      await transcriptIs(page, opening + count);
-      assert.equal((await shown(page)).status, '');
-      assert.equal((await shown(page)).focus, 'answer');
-      await answerWith(page, '1');
-      await transcriptIs(page, opening + count + '1\n' + element(1));
-      await page.keyboard.down('Control');
-      await page.keyboard.press('d');
-      await page.keyboard.up('Control');
-      await endsWith(page, 1);
-      const now = await shown(page);
+    await t.test('after the end the results stay, whatever is typed', async () => {
+      const before = await shown();
+      await page.press('Enter');
+      await page.press('Enter', { held: true });
+      await page.type('5');
+      await page.press('Enter');
+      await new Promise((done) => setTimeout(done, 200));
+      assert.deepEqual(await shown(), before);
+    });
+
+    await t.test('a new run; Ctrl+D in the empty field ends the input', async () => {
+      await newRun();
+      await page.run(() => {
+        window.prevented = [];
+        document.addEventListener('keydown', (e) => {
+          if (e.ctrlKey && /^[dD]$/.test(e.key)) {
+            window.prevented.push(e.defaultPrevented);
+          }
+        });
+      });
+      await answerWith('1');
+      await transcriptIs(opening + count + '1\n' + element(1));
+      await page.press('d', { ctrl: true });
+      await endsWith(ended(1));
+      const now = await shown();
       assert.equal(now.transcript, opening + count + '1\n' + element(1) + '\n');
-      assert.equal(now.stderr, 'Hiba: a bemenet veget ert.\n');
+      assert.equal(now.stderr, inputEnded);
       assert.equal(now.stderrShown, true);
+      assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
     });
 
-    await t.test('a 1 MiB answer line, pasted, then Enter', async () => {
-      await page.keyboard.press('Enter');
-      await transcriptIs(page, opening + count);
-      await answerWith(page, '1');
-      await transcriptIs(page, opening + count + '1\n' + element(1));
-      const line = '0'.repeat((1 << 20) - 2) + '41';
-      await page.keyboard.sendCharacter(line);
-      await page.keyboard.press('Enter');
-      await endsWith(page, 0);
-      assert.ok((await shown(page)).transcript === opening + count + '1\n' + element(1) + line + '\n42\n',
-        'the transcript is not the 1 MiB answer and its result');
+    await t.test('Ctrl+D with text sends it without a line feed, with Caps Lock and with Shift; the next ends the input', async () => {
+      await newRun();
+      await answerWith('1');
+      await page.type('5');
+      // With Caps Lock on, the key comes as "D" without Shift.
+      await page.press('D', { ctrl: true });
+      await transcriptIs(opening + count + '1\n' + element(1) + '5');
+      let now = await shown();
+      assert.equal(now.status, '', 'the input ended');
+      assert.equal(now.field, '');
+      assert.equal(now.fieldEnabled, true);
+      await page.press('D', { ctrl: true, shift: true });
+      await transcriptIs(opening + count + '1\n' + element(1) + '5' + '6\n');
+      await endsWith(ended(0));
+      now = await shown();
+      assert.equal(now.stderrShown, false);
     });
 
-    assert.deepEqual(problems, []);
-    await page.close();
+    await t.test('the button sends the text in the field, then ends the input', async () => {
+      await newRun();
+      await answerWith('1');
+      await page.type('7');
+      await page.click('#end');
+      await transcriptIs(opening + count + '1\n' + element(1) + '7');
+      assert.equal((await shown()).focus, 'answer');
+      await page.click('#end');
+      await transcriptIs(opening + count + '1\n' + element(1) + '7' + '8\n');
+      await endsWith(ended(0));
+    });
+
+    await t.test('a pasted column of answers gives each line in turn, and keeps what follows the last line break', async () => {
+      await newRun();
+      await paste('3\n10\n20\n30');
+      const asked = opening + count + '3\n' + element(1) + '10\n' + element(2) + '20\n' + element(3);
+      await transcriptIs(asked);
+      assert.equal((await shown()).field, '30');
+      await page.press('Enter');
+      await transcriptIs(asked + '30\n' + '11\n21\n31\n');
+      await endsWith(ended(0));
+    });
+
+    await t.test('a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
+      await newRun();
+      await answerWith('2');
+      // 1,023 characters and the line feed: one whole read.
+      const kilobyte = '0'.repeat(1021) + '41';
+      await paste(kilobyte + '\n');
+      await transcriptIs(opening + count + '2\n' + element(1) + kilobyte + '\n' + element(2));
+      // Two bytes a letter after one: every read ends inside a letter.
+      const accents = '4' + 'ő'.repeat(3000);
+      await paste(accents + '\n');
+      await transcriptIs(opening + count + '2\n' + element(1) + kilobyte + '\n' + element(2) + accents + '\n' + '42\n5\n');
+      await endsWith(ended(0));
+    });
+
+    await t.test('the transcript follows the output', async () => {
+      await newRun();
+      await paste('x\n', 300, '0\n');
+      await transcriptIs(opening + count + ('x\n' + count).repeat(300) + '0\n');
+      const followed = await waitFor(page, wait, () => {
+        const e = document.getElementById('transcript');
+        return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
+      });
+      assert.ok(followed, 'the end of the transcript is out of view');
+      await endsWith(ended(0));
+    });
+
+    await t.test('an 8 MiB answer, pasted, reaches the program whole; its echo is cut', async () => {
+      await newRun();
+      await answerWith('1');
+      const length = 8 * 1024 * 1024 - 1;
+      await paste('0', length - 2, '41\n');
+      await endsWith(ended(0));
+      const now = await shown();
+      const head = opening + count + '1\n' + element(1) + '0'.repeat(echoLimit);
+      assert.ok(now.transcript.startsWith(head), 'the echo does not begin with the answer');
+      const rest = now.transcript.slice(head.length);
+      const said = /^ \[… és még ([\d\s\u00a0\u202f]+) karakter\]\n42\n$/.exec(rest);
+      assert.ok(said, `after the echo: ${JSON.stringify(rest.slice(0, 80))}`);
+      assert.equal(Number(said[1].replace(/\D/g, '')), length - echoLimit);
+    });
+
+    await t.test('when memory runs out, the page says so, and a new run works', async () => {
+      await newRun();
+      await page.run(() => {
+        window.grow = WebAssembly.Memory.prototype.grow;
+        WebAssembly.Memory.prototype.grow = () => {
+          throw new RangeError('no more memory');
+        };
+      });
+      await answerWith('1');
+      // As in the 8 MiB answer, the line needs more memory than the start's.
+      await paste('0', 8 * 1024 * 1024, '41\n');
+      await endsWith('A programnak elfogyott a memória, ezért a futása megszakadt.');
+      await page.run(() => {
+        WebAssembly.Memory.prototype.grow = window.grow;
+      });
+      await newRun();
+      await answerWith('0');
+      await endsWith(ended(0));
+    });
+
+    if (browserName === 'chromium') {
+      await t.test('no accessibility violation at the start, after a run, and at a phone\'s width', async () => {
+        await page.open(url());
+        await transcriptIs(opening + count);
+        assert.deepEqual(await audit(), []);
+        await answerWith('0');
+        await endsWith(ended(0));
+        assert.deepEqual(await audit(), []);
+        await page.setViewport(360, 640);
+        assert.deepEqual(await layout(), { overflow: false, field: true, send: true });
+        assert.deepEqual(await audit(), []);
+        await page.setViewport(800, 600);
+      });
+    }
+
+    assert.deepEqual(page.problems, []);
   });
 }

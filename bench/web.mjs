@@ -1,85 +1,152 @@
-// The web page's weight and speed, from the web zip that `cmake --workflow
-// --preset web` makes. Usage: node bench/web.mjs [ZIP] [LOADS]
+// The web page's weight and speed in each browser, from the web zip that
+// `cmake --workflow --preset web` makes.
+// Usage: node bench/web.mjs [ZIP] [LOADS] [BROWSER,...]
 //   weight: each file that the page loads (every file of the zip but the
-//     README and the LICENSE) compressed by `gzip -9`, summed; target 128 KiB.
-//   first prompt: the page's performance.now() when the first prompt enters
-//     the transcript, from navigation, opened from disk; median of LOADS
-//     loads (default 5) in headless Chromium; target 150 ms.
+//     README, the LICENSE and the notices) compressed by `gzip -9`, summed;
+//     target 128 KiB.
+//   first prompt: the page's mark `tombnoveles-first-prompt` (the program
+//     waits for its first answer, its prompt in the transcript), from
+//     navigation, the page opened from disk; median of LOADS loads (default
+//     5); target 150 ms.
 //   round trip: from the Enter of a refused answer to its prompt again in
 //     the transcript; median of 50 answers.
-// Needs unzip, gzip, chromium and `npm ci` in the source tree.
+//   8 MiB answer: from the paste of an 8 MiB answer line to the end of the
+//     run, and the peak resident memory of the processes that render pages
+//     (VmHWM), the browser fresh.
+// Needs unzip, gzip, the browsers and `npm ci` in the source tree
+// (tests/browser/drivers.mjs).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { browsers, launch, waitFor } from '../tests/browser/drivers.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const zip = resolve(process.argv[2] ??
   join(root, 'build-web', readdirSync(join(root, 'build-web')).find((f) => f.endsWith('-web.zip'))));
 const loads = Number(process.argv[3] ?? 5);
-const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const engines = process.argv[4]?.split(',') ?? browsers;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const notPage = ['README.md', 'LICENSE', 'README.txt', 'LICENSE.txt', 'NOTICES.txt'];
+
+// The processes below `pid`.
+function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc').filter((e) => /^\d+$/.test(e))) {
+    try {
+      const parent = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').replace(/^.*\) \S+ /, '').split(' ')[0]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // It ended meanwhile.
+    }
+  }
+  const found = [];
+  const walk = (parent) => {
+    for (const child of children.get(parent) ?? []) {
+      found.push(child);
+      walk(child);
+    }
+  };
+  walk(pid);
+  return found;
+}
+
+// The largest peak resident memory, in MiB, of the processes below `pid`
+// that render pages.
+function rendererPeak(pid) {
+  const renderer = /--type=renderer|-contentproc|WebKitWebProcess/;
+  let peak = 0;
+  for (const p of descendants(pid)) {
+    try {
+      if (renderer.test(readFileSync(`/proc/${p}/cmdline`, 'utf8').replace(/\0/g, ' '))) {
+        const hwm = /VmHWM:\s*(\d+) kB/.exec(readFileSync(`/proc/${p}/status`, 'utf8'));
+        peak = Math.max(peak, Number(hwm[1]) / 1024);
+      }
+    } catch {
+      // It ended meanwhile.
+    }
+  }
+  return peak;
+}
+
+async function measure(name, url) {
+  const firstPrompts = [];
+  let roundTrip;
+  let page = await launch(name);
+  try {
+    for (let i = 0; i < loads; i++) {
+      await page.open(url);
+      firstPrompts.push(await waitFor(page, 30000, () =>
+        performance.getEntriesByName('tombnoveles-first-prompt')[0]?.startTime));
+    }
+    // Enter's moment, and each prompt's, as they come.
+    await page.run(() => {
+      window.benchEnters = [];
+      window.benchPrompts = [];
+      document.addEventListener('keydown', (e) => e.key === 'Enter' && window.benchEnters.push(performance.now()), true);
+      const transcript = document.getElementById('transcript');
+      new MutationObserver(() => {
+        if (/:$/.test(transcript.textContent)) {
+          window.benchPrompts.push(performance.now());
+        }
+      }).observe(transcript, { childList: true, characterData: true, subtree: true });
+    });
+    for (let n = 1; n <= 50; n++) {
+      await page.type('abc');
+      await page.press('Enter');
+      await waitFor(page, 30000, (k) => window.benchPrompts.length >= k, n);
+    }
+    roundTrip = median(await page.run(() =>
+      window.benchEnters.map((t) => window.benchPrompts.find((p) => p >= t) - t)));
+  } finally {
+    await page.close();
+  }
+
+  // The 8 MiB answer, in a browser of its own.
+  page = await launch(name);
+  try {
+    await page.open(url);
+    await waitFor(page, 30000, () => document.getElementById('transcript').textContent.endsWith(':'));
+    await page.type('1');
+    await page.press('Enter');
+    await waitFor(page, 30000, () => /elem erteket! :$/.test(document.getElementById('transcript').textContent));
+    await page.run(() => {
+      const answer = document.getElementById('answer');
+      answer.focus();
+      window.benchStart = performance.now();
+      document.execCommand('insertText', false, '0'.repeat(8 * 1024 * 1024 - 3) + '41\n');
+    });
+    const seconds = await waitFor(page, 120000, () => document.getElementById('status').textContent !== '' &&
+      (performance.now() - window.benchStart) / 1000);
+    return { firstPrompt: median(firstPrompts), roundTrip, seconds, memory: rendererPeak(page.pid) };
+  } finally {
+    await page.close();
+  }
+}
 
 const scratch = mkdtempSync(join(tmpdir(), 'tombnoveles-bench-'));
 try {
   execFileSync('unzip', ['-q', zip, '-d', scratch]);
   const folder = join(scratch, readdirSync(scratch)[0]);
-  const pageFiles = readdirSync(folder).filter((f) => !['README.md', 'LICENSE'].includes(f)).sort();
+  const pageFiles = readdirSync(folder).filter((f) => !notPage.includes(f)).sort();
   const sizes = pageFiles.map((f) => [f, execFileSync('gzip', ['-9nc', join(folder, f)]).length]);
   const weight = sizes.reduce((sum, [, n]) => sum + n, 0);
-
-  const browser = await puppeteer.launch({
-    executablePath: process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox'],
-  });
-  const firstPrompts = [];
-  const roundTrips = [];
-  for (let i = 0; i < loads; i++) {
-    const page = await browser.newPage();
-    // Before the page's own scripts: note when a prompt enters the
-    // transcript, and when Enter goes down.
-    await page.evaluateOnNewDocument(() => {
-      window.benchPrompts = [];
-      window.benchEnters = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const transcript = document.getElementById('transcript');
-        new MutationObserver(() => {
-          if (/:$/.test(transcript.textContent)) {
-            window.benchPrompts.push(performance.now());
-          }
-        }).observe(transcript, { childList: true, characterData: true, subtree: true });
-      });
-      document.addEventListener('keydown', (e) => e.key === 'Enter' && window.benchEnters.push(performance.now()),
-        true);
-    });
-    await page.goto(pathToFileURL(join(folder, 'index.html')).href);
-    await page.waitForFunction(() => window.benchPrompts.length > 0);
-    firstPrompts.push(await page.evaluate(() => window.benchPrompts[0]));
-    if (i === 0) {
-      for (let n = 1; n <= 50; n++) {
-        await page.keyboard.type('abc');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction((k) => window.benchPrompts.length > k, {}, n);
-      }
-      roundTrips.push(...(await page.evaluate(() =>
-        window.benchEnters.map((t) => window.benchPrompts.find((p) => p >= t) - t))));
-    }
-    await page.close();
-  }
-  await browser.close();
-
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+  const ok = (good) => (good ? 'ok' : 'missed');
   console.log(`web page, ${zip.split('/').pop()}, ${availableParallelism()} cores`);
   console.log('');
-  console.log('| measure | value | target |');
-  console.log('| --- | ---: | --- |');
-  const ok = (good) => (good ? 'ok' : 'missed');
-  console.log(`| weight (gzip -9: ${sizes.map(([f, n]) => `${f} ${kib(n)}`).join(', ')}) | ${kib(weight)} | <= 128 KiB ${ok(weight <= 128 * 1024)} |`);
-  const first = median(firstPrompts);
-  console.log(`| first prompt after navigation (median of ${loads}) | ${first.toFixed(0)} ms | <= 150 ms ${ok(first <= 150)} |`);
-  console.log(`| answer's round trip (median of ${roundTrips.length}) | ${median(roundTrips).toFixed(2)} ms | |`);
+  console.log(`weight (gzip -9: ${sizes.map(([f, n]) => `${f} ${kib(n)}`).join(', ')}): ` +
+    `${kib(weight)}, target <= 128 KiB ${ok(weight <= 128 * 1024)}`);
+  console.log('');
+  console.log(`| browser | first prompt (median of ${loads}) | round trip (median of 50) | 8 MiB answer | its renderer's peak memory |`);
+  console.log('| --- | ---: | ---: | ---: | ---: |');
+  const url = pathToFileURL(join(folder, 'index.html')).href;
+  for (const name of engines) {
+    const m = await measure(name, url);
+    console.log(`| ${name} | ${m.firstPrompt.toFixed(0)} ms, <= 150 ms ${ok(m.firstPrompt <= 150)} | ` +
+      `${m.roundTrip.toFixed(1)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB |`);
+  }
 } finally {
   rmSync(scratch, { recursive: true, force: true });
 }

@@ -117,6 +117,11 @@
     if (got) {
       done(got);
     } else {
+      // The first prompt is on the page: a mark for profiles, and for
+      // bench/web.mjs.
+      if (performance.getEntriesByName('tombnoveles-first-prompt').length === 0) {
+        performance.mark('tombnoveles-first-prompt');
+      }
       this.waiting = { max: max, done: done };
     }
   };
@@ -293,12 +298,6 @@
     answer.focus();
   });
 
-  // A key held down does not start a run by its repeats.
-  again.addEventListener('keydown', function (event) {
-    if (event.repeat) {
-      event.preventDefault();
-    }
-  });
   again.addEventListener('click', start);
 
   start();

@@ -33,6 +33,8 @@ class PuppeteerPage {
     this.browser = browser;
     this.page = page;
     this.name = name;
+    // The browser's process, the root of those that render its pages.
+    this.pid = browser.process().pid;
     this.problems = [];
     page.on('pageerror', (e) => this.problems.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && this.problems.push(m.text()));
@@ -123,6 +125,7 @@ class WebDriverPage {
     this.base = base;
     this.session = session;
     this.name = 'webkit';
+    this.pid = driver.pid;
     // Page errors during a load are not reported here: the page's own status
     // line shows a failure to load.
     this.problems = [];

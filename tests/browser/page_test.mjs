@@ -161,10 +161,15 @@ async function audit() {
 
 for (const [where, url] of Object.entries(origins)) {
   test(`${browserName}: the page ${where}`, async (t) => {
-    await page.open(url());
+    // Each step starts from a page just opened, so that one that fails
+    // leaves the others as they were.
+    async function fresh() {
+      await page.open(url());
+      await transcriptIs(opening + count);
+    }
 
     await t.test('it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
-      await transcriptIs(opening + count);
+      await fresh();
       const now = await page.run(() => ({
         lang: document.documentElement.lang,
         policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
@@ -194,6 +199,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('the worked run, typed key by key, with a refused answer asked again', async () => {
+      await fresh();
       let expected = opening + count;
       for (const [answer, next] of [['2', element(1)], ['41', element(2)], ['abc', element(2)], ['-7', '42\n-6\n']]) {
         await answerWith(answer);
@@ -208,6 +214,9 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('after the end the results stay, whatever is typed', async () => {
+      await fresh();
+      await answerWith('0');
+      await endsWith(ended(0));
       const before = await shown();
       await page.press('Enter');
       await page.press('Enter', { held: true });
@@ -217,8 +226,8 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(await shown(), before);
     });
 
-    await t.test('a new run; Ctrl+D in the empty field ends the input', async () => {
-      await newRun();
+    await t.test('Ctrl+D in the empty field ends the input; a new run starts clean', async () => {
+      await fresh();
       await page.run(() => {
         window.prevented = [];
         document.addEventListener('keydown', (e) => {
@@ -236,28 +245,28 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(now.stderr, inputEnded);
       assert.equal(now.stderrShown, true);
       assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
+      await newRun();
     });
 
     await t.test('Ctrl+D with text sends it without a line feed, with Caps Lock and with Shift; the next ends the input', async () => {
-      await newRun();
+      await fresh();
       await answerWith('1');
       await page.type('5');
       // With Caps Lock on, the key comes as "D" without Shift.
       await page.press('D', { ctrl: true });
       await transcriptIs(opening + count + '1\n' + element(1) + '5');
-      let now = await shown();
+      const now = await shown();
       assert.equal(now.status, '', 'the input ended');
       assert.equal(now.field, '');
       assert.equal(now.fieldEnabled, true);
       await page.press('D', { ctrl: true, shift: true });
       await transcriptIs(opening + count + '1\n' + element(1) + '5' + '6\n');
       await endsWith(ended(0));
-      now = await shown();
-      assert.equal(now.stderrShown, false);
+      assert.equal((await shown()).stderrShown, false);
     });
 
     await t.test('the button sends the text in the field, then ends the input', async () => {
-      await newRun();
+      await fresh();
       await answerWith('1');
       await page.type('7');
       await page.click('#end');
@@ -269,7 +278,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('a pasted column of answers gives each line in turn, and keeps what follows the last line break', async () => {
-      await newRun();
+      await fresh();
       await paste('3\n10\n20\n30');
       const asked = opening + count + '3\n' + element(1) + '10\n' + element(2) + '20\n' + element(3);
       await transcriptIs(asked);
@@ -280,7 +289,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
-      await newRun();
+      await fresh();
       await answerWith('2');
       // 1,023 characters and the line feed: one whole read.
       const kilobyte = '0'.repeat(1021) + '41';
@@ -294,7 +303,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('the transcript follows the output', async () => {
-      await newRun();
+      await fresh();
       await paste('x\n', 300, '0\n');
       await transcriptIs(opening + count + ('x\n' + count).repeat(300) + '0\n');
       const followed = await waitFor(page, wait, () => {
@@ -306,7 +315,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('an 8 MiB answer, pasted, reaches the program whole; its echo is cut', async () => {
-      await newRun();
+      await fresh();
       await answerWith('1');
       const length = 8 * 1024 * 1024 - 1;
       await paste('0', length - 2, '41\n');
@@ -321,7 +330,7 @@ for (const [where, url] of Object.entries(origins)) {
     });
 
     await t.test('when memory runs out, the page says so, and a new run works', async () => {
-      await newRun();
+      await fresh();
       await page.run(() => {
         window.grow = WebAssembly.Memory.prototype.grow;
         WebAssembly.Memory.prototype.grow = () => {
@@ -342,8 +351,7 @@ for (const [where, url] of Object.entries(origins)) {
 
     if (browserName === 'chromium') {
       await t.test('no accessibility violation at the start, after a run, and at a phone\'s width', async () => {
-        await page.open(url());
-        await transcriptIs(opening + count);
+        await fresh();
         assert.deepEqual(await audit(), []);
         await answerWith('0');
         await endsWith(ended(0));

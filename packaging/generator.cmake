@@ -9,6 +9,14 @@ set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH})
 set(ENV{TZ} UTC)
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL program manual readme debian)
+  # Without them CPack would make the .deb all the same: with no Depends, or
+  # not at all the same to the byte.
+  foreach(tool dpkg-shlibdeps dpkg-deb)
+    find_program(tombnoveles_${tool} ${tool})
+    if(NOT tombnoveles_${tool})
+      message(FATAL_ERROR "${tool} is missing, which the .deb needs (Debian: apt-get install dpkg-dev)")
+    endif()
+  endforeach()
   # dpkg-shlibdeps finds another architecture's libraries only through
   # Debian's multiarch, where they are installed as packages of that
   # architecture.

@@ -10,6 +10,14 @@
 # every build of the same source and lists their checksums in SHA256SUMS.
 
 include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/packaging/notices.cmake)
+
+# The file named `name` that the compiler links, such as libc.a, with its path.
+function(linked_file var name)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                  OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(${var} ${file} PARENT_SCOPE)
+endfunction()
 
 # capture(OUTPUT FILE COMMAND ...): the custom command that writes the
 # standard output of COMMAND to FILE.
@@ -25,15 +33,23 @@ endfunction()
 
 if(EMSCRIPTEN)
   # A folder to unpack and open, or to put on a web host as it is: the page,
-  # the program, the README and the LICENSE.
+  # the program, the README, the LICENSE and the notices of Emscripten's
+  # runtime and of musl, which the program holds.
+  set(musl ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl)
+  file(STRINGS ${musl}/VERSION musl_version LIMIT_COUNT 1)
+  tombnoveles_notices(${PROJECT_BINARY_DIR}/notices/NOTICES.txt tombnoveles.js
+                      emscripten:${musl}/COPYRIGHT ${musl}/COPYRIGHT)
   install(FILES ${page_files} $<TARGET_FILE:tombnoveles> DESTINATION . COMPONENT program)
   install(FILES README.md DESTINATION . COMPONENT readme)
-  install(FILES LICENSE DESTINATION . COMPONENT license)
+  install(FILES LICENSE ${PROJECT_BINARY_DIR}/notices/NOTICES.txt DESTINATION . COMPONENT license)
 elseif(WIN32)
-  # A folder to unpack: the program, its notes and both manuals as plain
-  # text, which Windows users read without man, all with Windows' CR LF line
-  # ends. The manuals need groff where the program is built; a build without
-  # it (Visual Studio) has none.
+  # A folder to unpack: the program and its texts for Windows users, which
+  # Notepad opens with a double click: README.txt, LICENSE.txt, the notices
+  # of the MinGW-w64 runtime and winpthreads, linked in, and both manuals,
+  # rendered as plain text with their Windows wording. Every one is UTF-8
+  # with a byte-order mark and Windows' CR LF line ends. The manuals need
+  # groff where the program is built; a build without it (Visual Studio)
+  # has none.
   install(TARGETS tombnoveles RUNTIME DESTINATION . COMPONENT program)
   set(windows_text_script ${PROJECT_SOURCE_DIR}/packaging/windows-text.cmake)
   function(windows_text out in)
@@ -41,26 +57,27 @@ elseif(WIN32)
       COMMAND ${CMAKE_COMMAND} -DINPUT=${in} -DOUTPUT=${out} ${ARGN} -P ${windows_text_script}
       DEPENDS ${in} ${windows_text_script} VERBATIM)
   endfunction()
-  set(notes ${PROJECT_BINARY_DIR}/windows/README.md ${PROJECT_BINARY_DIR}/windows/LICENSE)
-  windows_text(${PROJECT_BINARY_DIR}/windows/README.md ${PROJECT_SOURCE_DIR}/README.md)
-  windows_text(${PROJECT_BINARY_DIR}/windows/LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(windows ${PROJECT_BINARY_DIR}/windows)
+  configure_file(packaging/windows/README.txt ${windows}/README.in @ONLY)
+  linked_file(winpthread libwinpthread.a)
+  tombnoveles_notices(${windows}/NOTICES.in tombnoveles.exe mingw-w64:${winpthread} @copyright@)
+  windows_text(${windows}/README.txt ${windows}/README.in)
+  windows_text(${windows}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+  windows_text(${windows}/NOTICES.txt ${windows}/NOTICES.in)
+  set(notes ${windows}/README.txt ${windows}/LICENSE.txt ${windows}/NOTICES.txt)
   find_program(GROFF groff)
   if(GROFF)
-    # English in ASCII; Hungarian in UTF-8, marked as such.
-    windows_text(${PROJECT_BINARY_DIR}/windows/tombnoveles.txt
-      ${PROJECT_SOURCE_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})
-    windows_text(${PROJECT_BINARY_DIR}/windows/tombnoveles-hu.txt
-      ${PROJECT_SOURCE_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF} -DBOM=ON)
-    set(manuals ${PROJECT_BINARY_DIR}/windows/tombnoveles.txt
-                ${PROJECT_BINARY_DIR}/windows/tombnoveles-hu.txt)
+    windows_text(${windows}/tombnoveles.txt ${PROJECT_SOURCE_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})
+    windows_text(${windows}/tombnoveles-hu.txt ${PROJECT_SOURCE_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF})
+    set(manuals ${windows}/tombnoveles.txt ${windows}/tombnoveles-hu.txt)
     install(FILES ${manuals} DESTINATION . COMPONENT manual)
   else()
     set(manuals "")
     message(STATUS "groff not found: no plain-text manuals")
   endif()
   add_custom_target(windows_text ALL DEPENDS ${notes} ${manuals})
-  install(FILES ${PROJECT_BINARY_DIR}/windows/README.md DESTINATION . COMPONENT readme)
-  install(FILES ${PROJECT_BINARY_DIR}/windows/LICENSE DESTINATION . COMPONENT license)
+  install(FILES ${windows}/README.txt DESTINATION . COMPONENT readme)
+  install(FILES ${windows}/LICENSE.txt ${windows}/NOTICES.txt DESTINATION . COMPONENT license)
 else()
   # The manual pages, English and Hungarian, compressed as man-db and Debian
   # keep them (-n: no name or time stamp, so every build gives the same bytes).
@@ -77,9 +94,13 @@ else()
   add_custom_target(manual ALL DEPENDS ${manuals})
   install(TARGETS tombnoveles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
   if(TARGET tombnoveles_portable)
+    # With the notice of the GNU C Library, which it holds.
+    linked_file(libc libc.a)
+    tombnoveles_notices(${PROJECT_BINARY_DIR}/notices/NOTICES bin/tombnoveles
+                        glibc:${libc} @copyright@ /usr/share/common-licenses/LGPL-2.1)
     install(TARGETS tombnoveles_portable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
             COMPONENT portable EXCLUDE_FROM_ALL)
-    install(FILES ${glibc_notice} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    install(FILES ${PROJECT_BINARY_DIR}/notices/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR}
             COMPONENT portable EXCLUDE_FROM_ALL)
   endif()
   install(FILES ${PROJECT_BINARY_DIR}/man/tombnoveles.1.gz
@@ -121,6 +142,11 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/generator.cmake)
+# The source is released by the source preset (packaging/source-release.py):
+# CPack's own source package would take whatever lies in the tree, build
+# folders and all. Its configuration written elsewhere, CMake offers no
+# package_source target.
+set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceConfig-unused.cmake)
 # The generators are the package presets' (CMakePresets.json): DEB and TGZ
 # for Linux, ZIP for Windows and the web.
 if(EMSCRIPTEN)

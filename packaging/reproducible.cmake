@@ -1,14 +1,14 @@
 # Run by CPack after it has made the packages of one generator
 # (CPACK_POST_BUILD_SCRIPTS): packaging/reproducible.py makes them the same
 # to the byte in every build of the same source, and writes SHA256SUMS for
-# every package in the folder where CPack then puts them.
+# the packages that the build made in the folder where CPack puts them.
 if(NOT CPACK_TOMBNOVELES_PYTHON)
   message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH}
           ${CPACK_TOMBNOVELES_PYTHON} ${CPACK_TOMBNOVELES_SOURCE_DIR}/packaging/reproducible.py
-          ${CPACK_PACKAGE_DIRECTORY} ${CPACK_PACKAGE_FILES}
+          ${CPACK_PACKAGE_DIRECTORY} ${CPACK_GENERATOR} ${CPACK_PACKAGE_FILES}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "packaging/reproducible.py failed: ${rc}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes packages the same to the byte in every build of the same source.
 
-Usage: SOURCE_DATE_EPOCH=SECONDS reproducible.py FOLDER PACKAGE...
+Usage: SOURCE_DATE_EPOCH=SECONDS reproducible.py FOLDER GENERATOR PACKAGE...
 
 Each package (.deb, .tar.gz or .zip) is written anew: every entry once, in
 order of name, with the time SOURCE_DATE_EPOCH (a zip's in UTC), owner and
@@ -9,8 +9,11 @@ group root (0), and mode 0755 for folders and for files that anyone may run,
 0644 for the rest, whatever the builder's umask. A tarball gets an entry for
 its top folder; gzip headers carry no time and no name. A .deb is built again
 by dpkg-deb from its own contents. Then SHA256SUMS in FOLDER, where CPack
-puts the packages once this is done, lists these packages and the others
-already there, for `sha256sum -c SHA256SUMS`.
+puts the packages once this is done, lists the packages that this build
+made there, for `sha256sum -c SHA256SUMS`: these, which GENERATOR (such as
+DEB) made, and those of the build's other generators, whose names each run
+keeps in FOLDER/_CPack_Packages, CPack's own scratch folder. A file that
+lies in FOLDER for another reason is not listed.
 """
 import gzip
 import hashlib
@@ -26,7 +29,6 @@ import time
 import zipfile
 
 EPOCH = int(os.environ["SOURCE_DATE_EPOCH"])
-PACKAGE_SUFFIXES = (".deb", ".tar.gz", ".zip")
 
 
 def mode_for(mode):
@@ -135,13 +137,21 @@ def rebuild_deb(path):
         shutil.copyfile(built, path)
 
 
-def write_sums(folder, packages):
-    """SHA256SUMS in `folder`: the sums of `packages`, which are to be
-    copied there, and of the other packages already there."""
+def write_sums(folder, generator, packages):
+    """SHA256SUMS in `folder`: the sums of `packages`, which `generator` made
+    and which are to be copied there, and of the packages that the build's
+    other generators made there."""
+    made = os.path.join(folder, "_CPack_Packages")
+    os.makedirs(made, exist_ok=True)
+    with open(os.path.join(made, f"made-by-{generator}"), "w", encoding="utf-8") as out:
+        out.writelines(os.path.basename(p) + "\n" for p in packages)
     sums = {}
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(PACKAGE_SUFFIXES):
-            sums[name] = os.path.join(folder, name)
+    for name in sorted(os.listdir(made)):
+        if name.startswith("made-by-") and name != f"made-by-{generator}":
+            with open(os.path.join(made, name), encoding="utf-8") as listed:
+                for package in listed.read().split():
+                    if os.path.exists(os.path.join(folder, package)):
+                        sums[package] = os.path.join(folder, package)
     for path in packages:
         sums[os.path.basename(path)] = path
     with open(os.path.join(folder, "SHA256SUMS"), "w", encoding="ascii", newline="\n") as out:
@@ -151,7 +161,7 @@ def write_sums(folder, packages):
 
 
 def main():
-    folder, packages = sys.argv[1], sys.argv[2:]
+    folder, generator, packages = sys.argv[1], sys.argv[2], sys.argv[3:]
     for path in packages:
         if path.endswith(".deb"):
             rebuild_deb(path)
@@ -162,7 +172,7 @@ def main():
         else:
             raise SystemExit(f"{path}: not a package that this knows")
     os.makedirs(folder, exist_ok=True)
-    write_sums(folder, packages)
+    write_sums(folder, generator, packages)
 
 
 if __name__ == "__main__":

@@ -64,6 +64,7 @@
     this.ended = false;
     this.waiting = null;
     this.decoders = { 0: new TextDecoder(), 1: new TextDecoder(), 2: new TextDecoder() };
+    // Of the answer line being echoed: the characters shown, and those not.
     this.echoed = 0;
     this.left = 0;
   }

@@ -39,7 +39,8 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
         }
         return 0;
       },
-      // The runtime's own report of an abort; the line below says it.
+      // The runtime's own report of an abort is left out: the handler
+      // below gives it in one line.
       printErr: function () {},
     }).then(function (program) {
       return program.ccall('main', 'number', [], [], { async: true });

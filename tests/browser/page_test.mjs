@@ -172,17 +172,22 @@ for (const [where, url] of Object.entries(origins)) {
       await fresh();
       const now = await page.run(() => ({
         lang: document.documentElement.lang,
+        log: ['role', 'aria-live'].map((a) => document.getElementById('transcript').getAttribute(a)),
         policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
         refused: window.refused ?? [],
         focus: document.activeElement.id,
         words: [...document.querySelectorAll('label, button, h1, h2, main > p')].map((e) => e.textContent),
       }));
       assert.equal(now.lang, 'hu');
+      // Screen readers announce what the transcript gains.
+      assert.deepEqual(now.log, ['log', 'polite']);
       assert.match(now.policy, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/);
       assert.match(now.policy, /(^|; )default-src 'none'(;|$)/);
       assert.deepEqual(now.refused, [], 'the policy refused something that the page needs');
       assert.equal(now.focus, 'answer');
-      assert.ok(now.words.includes('Válasz') && now.words.includes('Bemenet lezárása'), now.words.join(' | '));
+      for (const word of ['Válasz', 'Küldés', 'Bemenet lezárása', 'Új futtatás', 'Hibakimenet']) {
+        assert.ok(now.words.includes(word), `no "${word}" in ${now.words.join(' | ')}`);
+      }
       // A script that the page does not load itself does not run; the
       // browser's report of that refusal is no problem of the page's.
       const reported = page.problems.length;
@@ -213,7 +218,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(now.focus, 'status');
     });
 
-    await t.test('after the end the results stay, whatever is typed', async () => {
+    await t.test('after the end the results stay, whatever is typed, until a new run is asked for with the keyboard', async () => {
       await fresh();
       await answerWith('0');
       await endsWith(ended(0));
@@ -224,6 +229,11 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('Enter');
       await new Promise((done) => setTimeout(done, 200));
       assert.deepEqual(await shown(), before);
+      await page.press('Tab');
+      assert.equal((await shown()).focus, 'again');
+      await page.press('Enter');
+      await transcriptIs(opening + count);
+      assert.equal((await shown()).focus, 'answer');
     });
 
     await t.test('Ctrl+D in the empty field ends the input; a new run starts clean', async () => {

@@ -10,9 +10,10 @@
 //     5); target 150 ms.
 //   round trip: from the Enter of a refused answer to its prompt again in
 //     the transcript; median of 50 answers.
-//   8 MiB answer: from the paste of an 8 MiB answer line to the end of the
-//     run, and the peak resident memory of the processes that render pages
-//     (VmHWM), the browser fresh.
+//   8 MiB answer: from the insertion of an 8 MiB answer line with its line
+//     feed (tests/browser/drivers.mjs, insertText) to the end of the run, as
+//     this script sees it, and the peak resident memory of the processes
+//     that render pages (VmHWM), the browser fresh.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs).
 import { execFileSync } from 'node:child_process';
@@ -111,14 +112,10 @@ async function measure(name, url) {
     await page.type('1');
     await page.press('Enter');
     await waitFor(page, 30000, () => /elem erteket! :$/.test(document.getElementById('transcript').textContent));
-    await page.run(() => {
-      const answer = document.getElementById('answer');
-      answer.focus();
-      window.benchStart = performance.now();
-      document.execCommand('insertText', false, '0'.repeat(8 * 1024 * 1024 - 3) + '41\n');
-    });
-    const seconds = await waitFor(page, 120000, () => document.getElementById('status').textContent !== '' &&
-      (performance.now() - window.benchStart) / 1000);
+    const start = performance.now();
+    await page.insertText('0'.repeat(8 * 1024 * 1024 - 3) + '41\n');
+    await waitFor(page, 120000, () => document.getElementById('status').textContent !== '');
+    const seconds = (performance.now() - start) / 1000;
     return { firstPrompt: median(firstPrompts), roundTrip, seconds, memory: rendererPeak(page.pid) };
   } finally {
     await page.close();
@@ -145,7 +142,7 @@ try {
   for (const name of engines) {
     const m = await measure(name, url);
     console.log(`| ${name} | ${m.firstPrompt.toFixed(0)} ms, <= 150 ms ${ok(m.firstPrompt <= 150)} | ` +
-      `${m.roundTrip.toFixed(1)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB |`);
+      `${m.roundTrip.toFixed(2)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB |`);
   }
 } finally {
   rmSync(scratch, { recursive: true, force: true });

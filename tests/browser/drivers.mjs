@@ -63,6 +63,19 @@ class PuppeteerPage {
     await this.page.keyboard.type(text);
   }
 
+  // Puts `text` into the focused field at once, as an input method or a
+  // paste does: in Chromium as the input method does (CDP
+  // Input.insertText), which for long text costs the browser far less than
+  // its insertText command; Firefox takes one character at a time that
+  // way, so there the command.
+  async insertText(text) {
+    if (this.name === 'chromium') {
+      await this.page.keyboard.sendCharacter(text);
+    } else {
+      await this.run((t) => document.execCommand('insertText', false, t), text);
+    }
+  }
+
   // Presses `key` with the modifiers named; `held` presses it down twice,
   // the second time as the keyboard's repeat, before letting it go.
   async press(key, { ctrl = false, shift = false, held = false } = {}) {
@@ -163,6 +176,10 @@ class WebDriverPage {
 
   async type(text) {
     await this.keys([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]));
+  }
+
+  async insertText(text) {
+    await this.run((t) => document.execCommand('insertText', false, t), text);
   }
 
   async press(key, { ctrl = false, shift = false, held = false } = {}) {

@@ -1,10 +1,10 @@
 # Read by CPack for each package: the components that package holds. A .deb
 # carries Debian's copyright file and changelog in place of LICENSE, and the
 # program linked with the system's C++ library; the tarball carries the
-# program with the C++ runtime linked in. An archive unpacks into a folder of
-# its own name. CPack's own environment gets the packages' time and UTC, so
-# that what it runs (strip, which stamps a Windows exe) gives the same bytes
-# in every build.
+# static program, with the notice of the C library in it. An archive unpacks
+# into a folder of its own name. CPack's own environment gets the packages'
+# time and UTC, so that what it runs (strip, which stamps a Windows exe)
+# gives the same bytes in every build.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH})
 set(ENV{TZ} UTC)
 if(CPACK_GENERATOR STREQUAL "DEB")

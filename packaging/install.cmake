@@ -1,10 +1,12 @@
 # What `cmake --install` puts where, and the packages that CPack makes of it.
 #
 # Components: `program` (the program; for the web, with its page), `manual`
-# (the manual pages, or on Windows the manuals as text), `readme`, `license`,
-# and two that a plain install leaves out: `portable` (the static program,
-# for the tarball, with the notice of the C library linked into it) and `debian` (the copyright file
-# and changelog that a .deb carries in place of LICENSE).
+# (the manual pages, or on Windows the manuals as text), `readme`, `license`
+# (with the notices of what is linked into the program), and two that a
+# plain install leaves out: `portable` (the static program, for the
+# tarball, with the notice of the C library linked into it) and `debian`
+# (the copyright file and changelog that a .deb carries in place of
+# LICENSE).
 # packaging/generator.cmake picks the components of each package;
 # packaging/reproducible.cmake makes the packages the same to the byte in
 # every build of the same source and lists their checksums in SHA256SUMS.

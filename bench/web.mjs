@@ -1,9 +1,9 @@
 // The web page's weight and speed in each browser, from the web zip that
 // `cmake --workflow --preset web` makes.
 // Usage: node bench/web.mjs [ZIP] [LOADS] [BROWSER,...]
-//   weight: each file that the page loads (every file of the zip but the
-//     README, the LICENSE and the notices) compressed by `gzip -9`, summed;
-//     target 128 KiB.
+//   weight: each file that the page loads (tests/browser/drivers.mjs,
+//     pageFiles) compressed by `gzip -9`, summed; target 128 KiB, which the
+//     web workflow's test WebPageWeight keeps.
 //   first prompt: the page's mark `tombnoveles-first-prompt` (the program
 //     waits for its first answer, its prompt in the transcript), from
 //     navigation, the page opened from disk; median of LOADS loads (default
@@ -21,7 +21,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { browsers, launch, waitFor } from '../tests/browser/drivers.mjs';
+import { browsers, launch, pageFiles, waitFor } from '../tests/browser/drivers.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const zip = resolve(process.argv[2] ??
@@ -29,7 +29,6 @@ const zip = resolve(process.argv[2] ??
 const loads = Number(process.argv[3] ?? 5);
 const engines = process.argv[4]?.split(',') ?? browsers;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const notPage = ['README.md', 'LICENSE', 'README.txt', 'LICENSE.txt', 'NOTICES.txt'];
 
 // The processes below `pid`.
 function descendants(pid) {
@@ -126,8 +125,7 @@ const scratch = mkdtempSync(join(tmpdir(), 'tombnoveles-bench-'));
 try {
   execFileSync('unzip', ['-q', zip, '-d', scratch]);
   const folder = join(scratch, readdirSync(scratch)[0]);
-  const pageFiles = readdirSync(folder).filter((f) => !notPage.includes(f)).sort();
-  const sizes = pageFiles.map((f) => [f, execFileSync('gzip', ['-9nc', join(folder, f)]).length]);
+  const sizes = pageFiles(folder).map((f) => [f, execFileSync('gzip', ['-9nc', join(folder, f)]).length]);
   const weight = sizes.reduce((sum, [, n]) => sum + n, 0);
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const ok = (good) => (good ? 'ok' : 'missed');

@@ -8,9 +8,15 @@
 // Where each is found: $TOMBNOVELES_CHROMIUM, $TOMBNOVELES_FIREFOX and
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
+import { readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 
 export const browsers = ['chromium', 'firefox', 'webkit'];
+
+// The files that the page in `folder` loads: all but its texts.
+export function pageFiles(folder) {
+  return readdirSync(folder).filter((f) => /\.(html|js|css)$/.test(f)).sort();
+}
 
 let puppeteer;
 async function loadPuppeteer() {

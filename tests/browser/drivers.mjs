@@ -9,9 +9,18 @@
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
 import { readdirSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
 import { createServer } from 'node:net';
 
 export const browsers = ['chromium', 'firefox', 'webkit'];
+
+// The folder of the page under test: the one beside the tombnoveles.js that
+// TOMBNOVELES_UNDER_TEST names, where it is set (as when the suite runs
+// against an unzipped package), else `given`.
+export function pageFolder(given = '.') {
+  const underTest = process.env.TOMBNOVELES_UNDER_TEST;
+  return resolve(underTest ? dirname(underTest) : given);
+}
 
 // The files that the page in `folder` loads: all but its texts.
 export function pageFiles(folder) {

@@ -13,12 +13,11 @@ import assert from 'node:assert/strict';
 import { createReadStream, existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
-import { dirname, extname, join, resolve } from 'node:path';
+import { extname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, waitFor } from './drivers.mjs';
+import { launch, pageFolder, waitFor } from './drivers.mjs';
 
-const underTest = process.env.TOMBNOVELES_UNDER_TEST;
-const folder = resolve(underTest ? dirname(underTest) : process.argv[2] ?? '.');
+const folder = pageFolder(process.argv[2]);
 const browserName = process.argv[3] ?? 'chromium';
 assert.ok(existsSync(join(folder, 'index.html')), `${folder} has no index.html`);
 

@@ -5,12 +5,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { pageFiles } from './drivers.mjs';
+import { pageFiles, pageFolder } from './drivers.mjs';
 
-const underTest = process.env.TOMBNOVELES_UNDER_TEST;
-const folder = resolve(underTest ? dirname(underTest) : process.argv[2] ?? '.');
+const folder = pageFolder(process.argv[2]);
 
 test('the page weighs at most 128 KiB compressed', () => {
   const files = pageFiles(folder);

@@ -9,6 +9,12 @@ set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH})
 set(ENV{TZ} UTC)
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL program manual readme debian)
+  if(CPACK_TOMBNOVELES_NO_DEBIAN_ARCH)
+    message(FATAL_ERROR "The .deb needs Debian's name for the architecture of "
+            "${CPACK_TOMBNOVELES_NO_DEBIAN_ARCH}, which neither dpkg --print-architecture nor "
+            "dpkg-architecture gives (Debian: apt-get install dpkg-dev); or give it as "
+            "-DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=NAME")
+  endif()
   # Without them CPack would make the .deb all the same: with no Depends, or
   # not at all the same to the byte.
   foreach(tool dpkg-shlibdeps dpkg-deb)

@@ -96,8 +96,36 @@ else()
   add_custom_target(manual ALL DEPENDS ${manuals})
   install(TARGETS tombnoveles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
   if(TARGET tombnoveles_portable)
-    # With the notice of the GNU C Library, which it holds.
-    linked_file(libc libc.a)
+    # With the notice of the GNU C Library, which it holds: the libc.a that
+    # the linker takes, as it says itself (--trace) when it links a program
+    # with the same compiler and flags; and the one line that links the
+    # program so again, from the source release, with any libc.a.
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    get_filename_component(compiler ${CMAKE_CXX_COMPILER} NAME)
+    separate_arguments(static_flags UNIX_COMMAND
+      "-std=c++17 ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    if(NOT "-fPIE" IN_LIST static_flags)
+      list(APPEND static_flags -fPIE)
+    endif()
+    separate_arguments(static_link UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS} ${TOMBNOVELES_STATIC_LINK}")
+    list(JOIN static_flags " " relink_command)
+    list(JOIN static_link " " relink_link)
+    set(relink_command "${compiler} ${relink_command} -o tombnoveles src/main.cpp ${relink_link}")
+    if(TOMBNOVELES_STATIC_LINK STREQUAL "-static-pie")
+      set(static_kind "-static-pie")
+    else()
+      set(static_kind "-static (this C library has no rcrt1.o, which\n-static-pie needs)")
+    endif()
+    set(probe ${PROJECT_BINARY_DIR}/notices/libc-probe)
+    file(WRITE ${probe}.cpp "int main() { return 0; }\n")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${static_flags} -o ${probe} ${probe}.cpp
+                            ${static_link} -Wl,--trace
+                    OUTPUT_VARIABLE trace ERROR_VARIABLE error RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR NOT trace MATCHES "(^|\n)([^\n()]*/libc\\.a)\n")
+      message(FATAL_ERROR "The static program's link names no libc.a: ${error}${trace}")
+    endif()
+    set(libc ${CMAKE_MATCH_2})
+    message(STATUS "The static program's C library: ${libc}")
     tombnoveles_notices(${PROJECT_BINARY_DIR}/notices/NOTICES bin/tombnoveles
                         glibc:${libc} @copyright@ /usr/share/common-licenses/LGPL-2.1)
     install(TARGETS tombnoveles_portable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -164,7 +192,8 @@ find_program(TOMBNOVELES_PYTHON NAMES python3 python)
 set(CPACK_TOMBNOVELES_PYTHON "${TOMBNOVELES_PYTHON}")
 set(CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH ${TOMBNOVELES_SOURCE_DATE_EPOCH})
 set(CPACK_TOMBNOVELES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/reproducible.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/depends.cmake
+                              ${PROJECT_SOURCE_DIR}/packaging/reproducible.cmake)
 
 set(TOMBNOVELES_MAINTAINER "the tombnoveles authors <tombnoveles@example.org>" CACHE STRING
     "Maintainer of the .deb package: name <address>")
@@ -173,21 +202,26 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Debian's name for the processor, from packaging/targets: CPack would take
-# the build machine's, which is wrong for a cross build.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/targets targets REGEX "^[^#]")
-  foreach(target IN LISTS targets)
-    string(REGEX REPLACE "[ \t]+" ";" target "${target}")
-    list(GET target 1 processor)
-    list(GET target 2 debian)
-    if(processor STREQUAL CMAKE_SYSTEM_PROCESSOR AND NOT debian STREQUAL "-")
-      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian})
-    endif()
-  endforeach()
-  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(FATAL_ERROR "packaging/targets names no Debian architecture for the processor "
-            "${CMAKE_SYSTEM_PROCESSOR}: add the target's line there")
+# Debian's name for the architecture that the build makes programs for:
+# CPack would take the build machine's, which is wrong for a cross build.
+# The machine's own where the build is native, else the one that
+# dpkg-architecture gives for the compiler's GNU triplet. Where neither can
+# be had, only the .deb is not made (packaging/generator.cmake says so).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                    OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE debian OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  else()
+    set(triplet "this machine")
+    execute_process(COMMAND dpkg --print-architecture
+                    OUTPUT_VARIABLE debian OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(debian MATCHES "^[a-z0-9-]+$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian})
+  else()
+    set(CPACK_TOMBNOVELES_NO_DEBIAN_ARCH "${triplet}")
   endif()
 endif()
 include(CPack)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Makes the source release: exactly the files that git tracks, as they
-stand in the work tree, under tombnoveles-VERSION/ in one tarball.
+"""Makes the source release: exactly the files of the commit that is checked
+out (HEAD), as git holds them, under tombnoveles-VERSION/ in one tarball.
+Where the work tree differs from that commit, it says so and goes on: what
+has not been committed is not released.
 
 Usage: SOURCE_DATE_EPOCH=SECONDS source-release.py SOURCE_TREE FOLDER VERSION
 
@@ -20,25 +22,38 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from reproducible import entries_with_folders, write_tar_gz  # noqa: E402
 
 
-def tracked(tree):
-    """(name, mode) of every file that git tracks in `tree`."""
-    listing = subprocess.run(["git", "-C", tree, "ls-files", "-s", "-z"], check=True,
-                             capture_output=True).stdout.decode("utf-8")
+def git(tree, *args, **kwargs):
+    return subprocess.run(["git", "-C", tree, *args], check=True, capture_output=True,
+                          **kwargs).stdout
+
+
+def committed(tree):
+    """(name, mode, content) of every file of HEAD."""
+    listing = git(tree, "ls-tree", "-r", "-z", "HEAD").decode("utf-8")
+    files = []
     for entry in filter(None, listing.split("\0")):
         info, name = entry.split("\t", 1)
-        mode = info.split()[0]
-        if mode not in ("100644", "100755"):
-            raise SystemExit(f"{name}: git tracks it as {mode}, which is not a plain file")
-        yield name, 0o755 if mode == "100755" else 0o644
+        mode, kind, blob = info.split()
+        if kind != "blob" or mode not in ("100644", "100755"):
+            raise SystemExit(f"{name}: git holds it as {mode} {kind}, which is not a plain file")
+        files.append((name, 0o755 if mode == "100755" else 0o644, blob))
+    blobs = git(tree, "cat-file", "--batch", input="".join(f"{b}\n" for _, _, b in files).encode())
+    at = 0
+    for name, mode, blob in files:
+        header_end = blobs.index(b"\n", at)
+        size = int(blobs[at:header_end].split()[2])
+        yield name, mode, blobs[header_end + 1:header_end + 1 + size]
+        at = header_end + 1 + size + 1
 
 
 def main():
     tree, folder, version = sys.argv[1:4]
     top = f"tombnoveles-{version}"
     entries = {}
-    for name, mode in tracked(tree):
-        with open(os.path.join(tree, name), "rb") as f:
-            entries[f"{top}/{name}"] = (False, mode, f.read())
+    for name, mode, content in committed(tree):
+        entries[f"{top}/{name}"] = (False, mode, content)
+    if git(tree, "status", "--porcelain", "--untracked-files=no").strip():
+        print("source-release.py: the work tree differs from HEAD; the release holds HEAD")
     os.makedirs(folder, exist_ok=True)
     tarball = os.path.join(folder, f"{top}.tar.gz")
     write_tar_gz(tarball, entries_with_folders(entries))

@@ -5,6 +5,10 @@
 //   webkit    WebKitGTK's MiniBrowser, through WebKitWebDriver (classic
 //             WebDriver, spoken here with fetch), on a virtual display that
 //             xvfb-run makes.
+// Every process that a browser needs ends with it: puppeteer ends each
+// browser's process group, and the WebKit driver, its display and its
+// browser run in a process group of their own, which closing the page ends,
+// and so does this process's exit, whatever ends it (but SIGKILL).
 // Where each is found: $TOMBNOVELES_CHROMIUM, $TOMBNOVELES_FIREFOX and
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
@@ -159,11 +163,12 @@ class WebDriverPage {
     this.problems = [];
   }
 
-  async call(method, path, body) {
+  async call(method, path, body, timeout) {
     const response = await fetch(`${this.base}/session/${this.session}${path}`, {
       method,
       headers: { 'Content-Type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: timeout === undefined ? undefined : AbortSignal.timeout(timeout),
     });
     const reply = await response.json();
     if (!response.ok) {
@@ -217,17 +222,36 @@ class WebDriverPage {
 
   async close() {
     try {
-      await this.call('DELETE', '');
+      await this.call('DELETE', '', undefined, 5000);
     } finally {
-      this.driver.kill();
+      endGroup(this.driver);
     }
+  }
+}
+
+// Ends the process group that `child` leads, if it has not ended yet.
+function endGroup(child, signal = 'SIGTERM') {
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // It has ended already.
   }
 }
 
 async function launchWebKit() {
   const port = await freePort();
   // -a finds a free display; without one, starting a session waits for ever.
-  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], { stdio: 'ignore' });
+  // In a process group of its own (detached), which xvfb-run's Xvfb and the
+  // driver's MiniBrowser join.
+  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`],
+    { stdio: 'ignore', detached: true });
+  process.on('exit', () => endGroup(driver, 'SIGKILL'));
+  for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+    process.once(signal, () => {
+      endGroup(driver, 'SIGKILL');
+      process.kill(process.pid, signal);
+    });
+  }
   const base = `http://127.0.0.1:${port}`;
   const binary = process.env.TOMBNOVELES_MINIBROWSER ||
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -250,7 +274,7 @@ async function launchWebKit() {
     } catch (e) {
       // Until the driver listens, its port refuses the connection.
       if (e.cause?.code !== 'ECONNREFUSED' || Date.now() > deadline) {
-        driver.kill();
+        endGroup(driver);
         throw e;
       }
       await sleep(100);

@@ -159,7 +159,9 @@ async function audit() {
 }
 
 for (const [where, url] of Object.entries(origins)) {
-  test(`${browserName}: the page ${where}`, async (t) => {
+  // Well within the suite's own time limit for the file, so that a step
+  // that hangs fails here and the browser is closed after it.
+  test(`${browserName}: the page ${where}`, { timeout: 120000 }, async (t) => {
     // Each step starts from a page just opened, so that one that fails
     // leaves the others as they were.
     async function fresh() {

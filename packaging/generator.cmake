@@ -3,9 +3,15 @@
 # program linked with the system's C++ library; the tarball carries the
 # static program, with the notice of the C library in it. An archive unpacks
 # into a folder of its own name. CPack's own environment gets the packages'
-# time and UTC, so that what it runs (strip, which stamps a Windows exe)
-# gives the same bytes in every build.
-set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH})
+# time (packaging/epoch.py) and UTC, so that what it runs (strip, which
+# stamps a Windows exe, and packaging/reproducible.py) gives the same bytes
+# in every build.
+if(NOT CPACK_TOMBNOVELES_PYTHON)
+  message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
+endif()
+execute_process(COMMAND ${CPACK_TOMBNOVELES_PYTHON} ${CPACK_TOMBNOVELES_SOURCE_DIR}/packaging/epoch.py
+                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(ENV{TZ} UTC)
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL program manual readme debian)

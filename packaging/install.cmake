@@ -188,9 +188,7 @@ set(CPACK_TOMBNOVELES_PORTABLE ${TOMBNOVELES_PORTABLE})
 
 # Reproducible packages: every time stamp from one time, modes and owners
 # that do not depend on who builds where, and SHA256SUMS beside them.
-find_program(TOMBNOVELES_PYTHON NAMES python3 python)
-set(CPACK_TOMBNOVELES_PYTHON "${TOMBNOVELES_PYTHON}")
-set(CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH ${TOMBNOVELES_SOURCE_DATE_EPOCH})
+set(CPACK_TOMBNOVELES_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_TOMBNOVELES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/depends.cmake
                               ${PROJECT_SOURCE_DIR}/packaging/reproducible.cmake)

@@ -2,12 +2,8 @@
 # (CPACK_POST_BUILD_SCRIPTS): packaging/reproducible.py makes them the same
 # to the byte in every build of the same source, and writes SHA256SUMS for
 # the packages that the build made in the folder where CPack puts them.
-if(NOT CPACK_TOMBNOVELES_PYTHON)
-  message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
-endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${CPACK_TOMBNOVELES_SOURCE_DATE_EPOCH}
-          ${CPACK_TOMBNOVELES_PYTHON} ${CPACK_TOMBNOVELES_SOURCE_DIR}/packaging/reproducible.py
+  COMMAND ${CPACK_TOMBNOVELES_PYTHON} ${CPACK_TOMBNOVELES_SOURCE_DIR}/packaging/reproducible.py
           ${CPACK_PACKAGE_DIRECTORY} ${CPACK_GENERATOR} ${CPACK_PACKAGE_FILES}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

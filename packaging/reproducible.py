@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Makes packages the same to the byte in every build of the same source.
 
-Usage: SOURCE_DATE_EPOCH=SECONDS reproducible.py FOLDER GENERATOR PACKAGE...
+Usage: reproducible.py FOLDER GENERATOR PACKAGE...
 
 Each package (.deb, .tar.gz or .zip) is written anew: every entry once, in
-order of name, with the time SOURCE_DATE_EPOCH (a zip's in UTC), owner and
+order of name, with the packages' one time (epoch.py: SOURCE_DATE_EPOCH, or
+the changelog's newest date; a zip's in UTC), owner and
 group root (0), and mode 0755 for folders and for files that anyone may run,
 0644 for the rest, whatever the builder's umask. A tarball gets an entry for
 its top folder; gzip headers carry no time and no name. A .deb is built again
@@ -28,7 +29,10 @@ import tempfile
 import time
 import zipfile
 
-EPOCH = int(os.environ["SOURCE_DATE_EPOCH"])
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from epoch import source_date_epoch  # noqa: E402
+
+EPOCH = source_date_epoch()
 
 
 def mode_for(mode):

@@ -4,12 +4,12 @@ out (HEAD), as git holds them, under tombnoveles-VERSION/ in one tarball.
 Where the work tree differs from that commit, it says so and goes on: what
 has not been committed is not released.
 
-Usage: SOURCE_DATE_EPOCH=SECONDS source-release.py SOURCE_TREE FOLDER VERSION
+Usage: source-release.py SOURCE_TREE FOLDER VERSION
 
 Writes FOLDER/tombnoveles-VERSION.tar.gz and FOLDER/SHA256SUMS. The tarball
 is the same to the byte in every build of the same files, as the packages
 are (packaging/reproducible.py): entries in order of name, every folder once,
-the time SOURCE_DATE_EPOCH, owner root, mode 0755 for folders and for files
+the packages' one time (epoch.py), owner root, mode 0755 for folders and for files
 that git marks executable, 0644 for the rest, and a gzip header without a
 time. Building from it needs no git.
 """

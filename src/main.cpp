@@ -74,9 +74,11 @@ void tombErtekeinekNoveleseEsKiiras(const int N, int X[]) {
 }
 
 int main() {
-    // The standard streams buffer on their own instead of going through C
-    // stdio a character at a time, which makes a long answer line several
-    // times faster to read. Nothing that is read or written changes.
+    // With libstdc++ (Linux, Windows) the standard streams then buffer on
+    // their own instead of going through C stdio a character at a time,
+    // which makes a long answer line several times faster to read; libc++
+    // (macOS, the web build) reads through C stdio all the same. Nothing
+    // that is read or written changes.
     std::ios_base::sync_with_stdio(false);
 
     const int MaxN = 100;

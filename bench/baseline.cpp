@@ -5,14 +5,22 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+
+#include "dialogue_texts.hpp"
 
 namespace {
 
-const char kPrompt[] = "Add meg a(z) 1. elem erteket! :";
+// The first element's prompt (tests/dialogue.txt).
+std::string firstPrompt() {
+    std::string prompt = kElementText;
+    return prompt.replace(prompt.find("%d"), 2, "1");
+}
 
 bool writePrompt() {
-    return ::write(STDOUT_FILENO, kPrompt, sizeof kPrompt - 1) ==
-           static_cast<ssize_t>(sizeof kPrompt - 1);
+    static const std::string prompt = firstPrompt();
+    return ::write(STDOUT_FILENO, prompt.data(), prompt.size()) ==
+           static_cast<ssize_t>(prompt.size());
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 //     this script sees it, and the peak resident memory of the processes
 //     that render pages (VmHWM), the browser fresh.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
-// (tests/browser/drivers.mjs).
+// (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
+// dialogue.json (what the program writes, from tests/dialogue.txt).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
@@ -27,6 +28,7 @@ const root = fileURLToPath(new URL('..', import.meta.url));
 const zip = resolve(process.argv[2] ??
   join(root, 'build-web', readdirSync(join(root, 'build-web')).find((f) => f.endsWith('-web.zip'))));
 const loads = Number(process.argv[3] ?? 5);
+const said = JSON.parse(readFileSync(join(root, 'build-web', 'dialogue', 'dialogue.json'), 'utf8'));
 const engines = process.argv[4]?.split(',') ?? browsers;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -110,7 +112,8 @@ async function measure(name, url) {
     await waitFor(page, 30000, () => document.getElementById('transcript').textContent.endsWith(':'));
     await page.type('1');
     await page.press('Enter');
-    await waitFor(page, 30000, () => /elem erteket! :$/.test(document.getElementById('transcript').textContent));
+    await waitFor(page, 30000, (prompt) => document.getElementById('transcript').textContent.endsWith(prompt),
+      said.element.replace('%d', 1));
     const start = performance.now();
     await page.insertText('0'.repeat(8 * 1024 * 1024 - 3) + '41\n');
     await waitFor(page, 120000, () => document.getElementById('status').textContent !== '');

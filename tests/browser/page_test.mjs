@@ -4,10 +4,12 @@
 // byte, standard error, the status line, the focus, and what the page's
 // README section promises; in Chromium, an accessibility audit (axe-core)
 // too.
-// Usage: node page_test.mjs FOLDER BROWSER   (FOLDER holds index.html and
-// what it loads; where TOMBNOVELES_UNDER_TEST names a tombnoveles.js, as when
-// the suite runs against an unzipped package, its folder takes FOLDER's
-// place. BROWSER: chromium, firefox or webkit; tests/browser/drivers.mjs.)
+// Usage: node page_test.mjs FOLDER BROWSER DIALOGUE   (FOLDER holds
+// index.html and what it loads; where TOMBNOVELES_UNDER_TEST names a
+// tombnoveles.js, as when the suite runs against an unzipped package, its
+// folder takes FOLDER's place. BROWSER: chromium, firefox or webkit;
+// tests/browser/drivers.mjs. DIALOGUE: the build's dialogue.json, what the
+// program writes, from tests/dialogue.txt.)
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createReadStream, existsSync, readFileSync } from 'node:fs';
@@ -21,10 +23,11 @@ const folder = pageFolder(process.argv[2]);
 const browserName = process.argv[3] ?? 'chromium';
 assert.ok(existsSync(join(folder, 'index.html')), `${folder} has no index.html`);
 
-const opening = 'Fuggvennyel tomb elemeinek novelese!\n';
-const count = 'Add meg N erteket! :';
-const element = (i) => `Add meg a(z) ${i}. elem erteket! :`;
-const inputEnded = 'Hiba: a bemenet veget ert.\n';
+const said = JSON.parse(readFileSync(process.argv[4], 'utf8'));
+const opening = said.opening;
+const count = said.count;
+const element = (i) => said.element.replace('%d', i);
+const inputEnded = said['input-ended'];
 const ended = (exitStatus) => `A program véget ért. Kilépési állapota: ${exitStatus}`;
 // How much of an echoed answer line the transcript shows.
 const echoLimit = 10000;

@@ -1,21 +1,24 @@
 // The web build under Node (web/node.js) when memory runs out: one short
 // line on standard error, without the runtime's source, and the status that
 // a shell gives a native program that abort() ended.
-// Usage: node out_of_memory_test.mjs PROGRAM   (tombnoveles.js; where
-// TOMBNOVELES_UNDER_TEST is set, the program that it names)
+// Usage: node out_of_memory_test.mjs PROGRAM DIALOGUE   (PROGRAM:
+// tombnoveles.js; where TOMBNOVELES_UNDER_TEST is set, the program that it
+// names. DIALOGUE: the build's dialogue.json, from tests/dialogue.txt.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const program = process.env.TOMBNOVELES_UNDER_TEST || process.argv[2];
+const said = JSON.parse(readFileSync(process.argv[3], 'utf8'));
 const refuse = fileURLToPath(new URL('no-memory-growth.cjs', import.meta.url));
 
 test('a line that needs more memory than there is', () => {
   // More than the 16 MiB that the program starts with.
   const input = '1\n' + ' '.repeat(20 << 20) + '41\n';
   const got = spawnSync(process.execPath, ['--require', refuse, program], { input, encoding: 'utf8' });
-  assert.equal(got.stdout, 'Fuggvennyel tomb elemeinek novelese!\nAdd meg N erteket! :Add meg a(z) 1. elem erteket! :');
+  assert.equal(got.stdout, said.opening + said.count + said.element.replace('%d', 1));
   assert.equal(got.stderr, 'tombnoveles.js: Aborted(OOM)\n');
   assert.equal(got.status, 134);
 });

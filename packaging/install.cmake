@@ -3,7 +3,7 @@
 # Components: `program` (the program; for the web, with its page), `manual`
 # (the manual pages, or on Windows the manuals as text), `readme`, `license`
 # (with the notices of what is linked into the program), and two that a
-# plain install leaves out: `portable` (the static program, for the
+# plain install leaves out: `static` (the static program, for the
 # tarball, with the notice of the C library linked into it) and `debian`
 # (the copyright file and changelog that a .deb carries in place of
 # LICENSE).
@@ -95,7 +95,7 @@ else()
   endforeach()
   add_custom_target(manual ALL DEPENDS ${manuals})
   install(TARGETS tombnoveles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-  if(TARGET tombnoveles_portable)
+  if(TARGET tombnoveles_static)
     # With the notice of the GNU C Library, which it holds: the libc.a that
     # the linker takes, as it says itself (--trace) when it links a program
     # with the same compiler and flags; and the one line that links the
@@ -128,10 +128,10 @@ else()
     message(STATUS "The static program's C library: ${libc}")
     tombnoveles_notices(${PROJECT_BINARY_DIR}/notices/NOTICES bin/tombnoveles
                         glibc:${libc} @copyright@ /usr/share/common-licenses/LGPL-2.1)
-    install(TARGETS tombnoveles_portable RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-            COMPONENT portable EXCLUDE_FROM_ALL)
+    install(TARGETS tombnoveles_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+            COMPONENT static EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_BINARY_DIR}/notices/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR}
-            COMPONENT portable EXCLUDE_FROM_ALL)
+            COMPONENT static EXCLUDE_FROM_ALL)
   endif()
   install(FILES ${PROJECT_BINARY_DIR}/man/tombnoveles.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
@@ -184,7 +184,7 @@ if(EMSCRIPTEN)
 elseif(NOT WIN32)
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 endif()
-set(CPACK_TOMBNOVELES_PORTABLE ${TOMBNOVELES_PORTABLE})
+set(CPACK_TOMBNOVELES_STATIC ${TOMBNOVELES_STATIC})
 
 # Reproducible packages: every time stamp from one time, modes and owners
 # that do not depend on who builds where, and SHA256SUMS beside them.

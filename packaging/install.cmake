@@ -35,14 +35,14 @@ endfunction()
 
 if(EMSCRIPTEN)
   # A folder to unpack and open, or to put on a web host as it is: the page,
-  # the program, the README, the LICENSE and the notices of Emscripten's
+  # the program, the READMEs, the LICENSE and the notices of Emscripten's
   # runtime and of musl, which the program holds.
   set(musl ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl)
   file(STRINGS ${musl}/VERSION musl_version LIMIT_COUNT 1)
   tombnoveles_notices(${PROJECT_BINARY_DIR}/notices/NOTICES.txt tombnoveles.js
                       emscripten:${musl}/COPYRIGHT ${musl}/COPYRIGHT)
   install(FILES ${page_files} $<TARGET_FILE:tombnoveles> DESTINATION . COMPONENT program)
-  install(FILES README.md DESTINATION . COMPONENT readme)
+  install(FILES README.md README.hu.md DESTINATION . COMPONENT readme)
   install(FILES LICENSE ${PROJECT_BINARY_DIR}/notices/NOTICES.txt DESTINATION . COMPONENT license)
 elseif(WIN32)
   # A folder to unpack: the program and its texts for Windows users, which
@@ -154,7 +154,7 @@ else()
   add_custom_target(debian_changelog ALL DEPENDS ${changelog})
   install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog}
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT readme)
+  install(FILES README.md README.hu.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT readme)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
 endif()
 

@@ -45,14 +45,17 @@ if(EMSCRIPTEN)
   install(FILES README.md README.hu.md DESTINATION . COMPONENT readme)
   install(FILES LICENSE ${PROJECT_BINARY_DIR}/notices/NOTICES.txt DESTINATION . COMPONENT license)
 elseif(WIN32)
-  # A folder to unpack: the program and its texts for Windows users, which
-  # Notepad opens with a double click: README.txt, LICENSE.txt, the notices
-  # of the MinGW-w64 runtime and winpthreads, linked in, and both manuals,
-  # rendered as plain text with their Windows wording. Every one is UTF-8
-  # with a byte-order mark and Windows' CR LF line ends. The manuals need
+  # A folder to unpack: the program, with START-tombnoveles.cmd, which runs
+  # it and waits for a key at the end, for a double click; and its texts for
+  # Windows users, which Notepad opens with a double click: README.txt,
+  # LICENSE.txt, the notices of the MinGW-w64 runtime and winpthreads,
+  # linked in, and both manuals, rendered as plain text with their Windows
+  # wording. Every text is UTF-8 with a byte-order mark (the script has
+  # none), and every file has Windows' CR LF line ends. The manuals need
   # groff where the program is built; a build without it (Visual Studio)
   # has none.
   install(TARGETS tombnoveles RUNTIME DESTINATION . COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/windows/START-tombnoveles.cmd DESTINATION . COMPONENT program)
   set(windows_text_script ${PROJECT_SOURCE_DIR}/packaging/windows-text.cmake)
   function(windows_text out in)
     add_custom_command(OUTPUT ${out}
@@ -62,11 +65,30 @@ elseif(WIN32)
   set(windows ${PROJECT_BINARY_DIR}/windows)
   configure_file(packaging/windows/README.txt ${windows}/README.in @ONLY)
   linked_file(winpthread libwinpthread.a)
-  tombnoveles_notices(${windows}/NOTICES.in tombnoveles.exe mingw-w64:${winpthread} @copyright@)
+  # Debian's copyright file names the licences of some parts by their path
+  # on a Debian system: for Windows users, those licences are quoted in full
+  # at the end, every path and Debian command gives way to what it names,
+  # and the source is where snapshot.debian.org keeps it.
+  set(licences /usr/share/common-licenses)
+  tombnoveles_notices(${windows}/NOTICES.debian tombnoveles.exe mingw-w64:${winpthread} @copyright@
+                      ${licences}/LGPL-2 ${licences}/LGPL-2.1 ${licences}/GPL-2 ${licences}/GPL-3)
+  file(READ ${windows}/NOTICES.debian notices)
+  string(REPLACE "On Debian systems the full text" "The full text" notices "${notices}")
+  string(REGEX REPLACE "`${licences}/([^']+)' file"
+         "section \"The licence \\1, in full\" at the end of this file" notices "${notices}")
+  string(REGEX REPLACE "\n${licences}/([^\n]+)\n" "\nThe licence \\1, in full\n" notices "${notices}")
+  string(REGEX REPLACE "\n/usr/share/doc/([^/\n]+)/copyright\n" "\nDebian's copyright file of \\1\n"
+         notices "${notices}")
+  string(REGEX REPLACE "\n +apt-get source [^\n]+" "" notices "${notices}")
+  file(WRITE ${windows}/NOTICES.in "${notices}")
   windows_text(${windows}/README.txt ${windows}/README.in)
   windows_text(${windows}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
   windows_text(${windows}/NOTICES.txt ${windows}/NOTICES.in)
-  set(notes ${windows}/README.txt ${windows}/LICENSE.txt ${windows}/NOTICES.txt)
+  # What a double click should open: the program, then a wait for a key.
+  windows_text(${windows}/START-tombnoveles.cmd
+               ${PROJECT_SOURCE_DIR}/packaging/windows/START-tombnoveles.cmd -DBOM=OFF)
+  set(notes ${windows}/README.txt ${windows}/LICENSE.txt ${windows}/NOTICES.txt
+            ${windows}/START-tombnoveles.cmd)
   find_program(GROFF groff)
   if(GROFF)
     windows_text(${windows}/tombnoveles.txt ${PROJECT_SOURCE_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})

@@ -5,7 +5,11 @@
 // a line feed, or in an empty field ends the input. What the program reads
 // is echoed after the prompt that reads it. While the program waits for a
 // line it sleeps (Asyncify), and the page stays responsive. When it ends,
-// the transcript and its status stay until a new run is asked for.
+// the transcript and its status stay until a new run is asked for. The
+// field comes disabled, under a line saying that the program is loading,
+// which stays where the script cannot run; where the program cannot start,
+// the status says why, in Hungarian. Embedded in another page, the page
+// takes the focus only once the user has clicked into it.
 'use strict';
 (function () {
   var transcript = document.getElementById('transcript');
@@ -17,13 +21,34 @@
   var endButton = document.getElementById('end');
   var status = document.getElementById('status');
   var again = document.getElementById('again');
+  var loading = document.getElementById('loading');
+  var prompt = document.getElementById('prompt');
+  var results = document.getElementById('results');
   var encoder = new TextEncoder();
+  // In a frame of another page (a course page), whose reader may be busy
+  // elsewhere: the focus is taken only while this page has it already, and
+  // never by scrolling the host.
+  var embedded = window.top !== window;
+  // Until then, after a new run is started by the button, the second click
+  // of a double click and a second Enter in the empty field belong to that
+  // start, not to the new run; and so does the Enter that pressed the button
+  // while it is held.
+  var settling = 0;
+  var startingEnter = false;
   // An echoed answer line shows this many characters at most, then how many
   // more it had: the program gets the whole line, but laying out megabytes
   // of one line would cost the page far more than the program's own work.
   var echoLimit = 10000;
   var run = null;
   var scrollPending = false;
+
+  function takeFocus(element) {
+    if (!embedded) {
+      element.focus();
+    } else if (document.hasFocus()) {
+      element.focus({ preventScroll: true });
+    }
+  }
 
   // Keeps the end of the transcript in view, once a frame.
   function follow() {
@@ -67,6 +92,9 @@
     // Of the answer line being echoed: the characters shown, and those not.
     this.echoed = 0;
     this.left = 0;
+    // What it has written since it last read: its last prompt, and at the
+    // end, its results.
+    this.sinceRead = '';
   }
 
   // At most `max` bytes of what is queued, and no further than its first
@@ -86,6 +114,7 @@
     }
     var got = first.subarray(0, length);
     this.echo(this.decoders[0].decode(got, { stream: true }));
+    this.sinceRead = '';
     return got;
   };
 
@@ -152,6 +181,9 @@
     if (fd === 1) {
       this.endEcho();
       append(transcript, text, 'out');
+      this.sinceRead += text;
+      // The field's description: the prompt it answers, the last line so far.
+      prompt.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
     } else {
       stderrBox.hidden = false;
       append(stderr, text, 'err');
@@ -168,15 +200,31 @@
   // The run is over: the transcript stays, the status says how it ended and
   // takes the focus, so that neither the Enter that sent the last answer nor
   // anything typed after it starts a new run; the button does, on purpose.
+  // The status's description is what the program wrote last, its results,
+  // so that taking the focus reads them out with it.
   function finish(message) {
     if (run) {
       run.endEcho();
+      results.textContent = run.sinceRead;
     }
     run = null;
+    prompt.textContent = '';
     setInputEnabled(false);
     status.textContent = message;
     again.hidden = false;
-    status.focus();
+    takeFocus(status);
+  }
+
+  // Why the program could not start, in words for whoever runs the page or
+  // hosts it; what the browser said goes to its console.
+  function failedStart(e) {
+    console.error(e);
+    if (/CompileError|unsafe-eval|WebAssembly/.test(String(e && e.message))) {
+      return 'A program nem tudott elindulni: a kiszolgáló biztonsági szabályzata ' +
+        '(Content-Security-Policy) nem engedi a WebAssemblyt. A kiszolgálónak a ' +
+        "script-src irányelvben meg kell engednie a 'wasm-unsafe-eval' forrást.";
+    }
+    return 'A program nem tudott elindulni.';
   }
 
   function start() {
@@ -188,14 +236,18 @@
     status.textContent = '';
     again.hidden = true;
     answer.value = '';
+    prompt.textContent = '';
+    results.textContent = '';
+    loading.hidden = true;
     if (typeof createTombnoveles !== 'function') {
       run = null;
       setInputEnabled(false);
-      status.textContent = 'A program (tombnoveles.js) nem töltődött be.';
+      status.textContent = 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.';
       return;
     }
     setInputEnabled(true);
-    answer.focus();
+    takeFocus(answer);
+    var started = false;
     createTombnoveles({
       tombnovelesRead: function (max, done) {
         current.read(max, done);
@@ -204,17 +256,21 @@
         return current.write(fd, bytes);
       },
     }).then(function (program) {
+      started = true;
       return program.ccall('main', 'number', [], [], { async: true });
     }).then(function (exitStatus) {
       finish('A program véget ért. Kilépési állapota: ' + exitStatus);
     }, function (e) {
-      if (e && e.name === 'ExitStatus') {
+      if (!started) {
+        finish(failedStart(e));
+      } else if (e && e.name === 'ExitStatus') {
         // exit() inside the program ends the run this way.
         finish('A program véget ért. Kilépési állapota: ' + e.status);
       } else if (/\bOOM\b/.test(String(e && e.message))) {
         finish('A programnak elfogyott a memória, ezért a futása megszakadt.');
       } else {
-        finish('A program futása hibával megszakadt: ' + e);
+        console.error(e);
+        finish('A program futása hibával megszakadt.');
       }
     });
   }
@@ -248,7 +304,10 @@
   }
 
   answer.addEventListener('keydown', function (event) {
-    if (event.key === 'Enter' && !event.isComposing) {
+    if (event.key === 'Enter' && (startingEnter || (performance.now() < settling && answer.value === ''))) {
+      // The Enter that started this run, held or pressed again at once.
+      event.preventDefault();
+    } else if (event.key === 'Enter' && !event.isComposing) {
       event.preventDefault();
       send('\n');
     } else if (event.ctrlKey && !event.altKey && !event.metaKey && isD(event)) {
@@ -299,7 +358,30 @@
     answer.focus();
   });
 
-  again.addEventListener('click', start);
+  // A new run, on purpose; for a moment, a second click keeps the focus in
+  // the field and a second Enter sends nothing.
+  again.addEventListener('click', function () {
+    settling = performance.now() + 500;
+    start();
+  });
+  again.addEventListener('keydown', function (event) {
+    startingEnter = event.key === 'Enter';
+  });
+  document.addEventListener('keyup', function (event) {
+    if (event.key === 'Enter') {
+      startingEnter = false;
+    }
+  });
+  document.addEventListener('mousedown', function (event) {
+    if (performance.now() < settling && event.target !== answer) {
+      event.preventDefault();
+    }
+  });
+
+  // The end of the transcript stays in view whatever changes its size: a
+  // window that shrinks, a phone's keyboard that opens.
+  new ResizeObserver(follow).observe(transcript);
+  window.addEventListener('resize', follow);
 
   start();
 })();

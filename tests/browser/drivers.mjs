@@ -112,8 +112,19 @@ class PuppeteerPage {
     await this.page.click(selector);
   }
 
+  // Two clicks as one double click: the second comes as the first one's
+  // page has left it.
+  async doubleClick(selector) {
+    await this.page.click(selector, { count: 2 });
+  }
+
   async setViewport(width, height) {
     await this.page.setViewport({ width, height });
+  }
+
+  // The system's colour scheme as the page sees it: 'dark' or 'light'.
+  async colorScheme(value) {
+    await this.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
   }
 
   async close() {
@@ -214,6 +225,19 @@ class WebDriverPage {
   async click(selector) {
     const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
     await this.call('POST', `/element/${Object.values(element)[0]}/click`, {});
+  }
+
+  async doubleClick(selector) {
+    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    const origin = { 'element-6066-11e4-a52e-4f735466cecf': Object.values(element)[0] };
+    const press = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+    await this.call('POST', '/actions', {
+      actions: [{
+        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [{ type: 'pointerMove', origin, x: 0, y: 0 }, ...press, ...press],
+      }],
+    });
+    await this.call('DELETE', '/actions');
   }
 
   async setViewport(width, height) {

@@ -39,13 +39,28 @@ let page;
 
 before(async () => {
   server = createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    const url = new URL(request.url, 'http://localhost');
+    const name = url.pathname.replace(/^\/$/, '/index.html');
+    // A course page that embeds the page below its fold.
+    if (name === '/host.html') {
+      response.writeHead(200, { 'Content-Type': types['.html'] });
+      response.end('<!DOCTYPE html><html lang="en"><title>host</title><link rel="icon" href="data:,">' +
+        '<p id="top">A course page.</p>' +
+        '<div style="height: 3000px"></div><iframe id="frame" src="index.html" width="600" height="500"></iframe>');
+      return;
+    }
     const file = join(folder, decodeURIComponent(name));
     if (!file.startsWith(folder + '/') || !existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    // ?policy=... sends that Content-Security-Policy with the page, as a
+    // server with its own policy does.
+    const policy = url.searchParams.get('policy');
+    response.writeHead(200, {
+      'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+      ...(policy ? { 'Content-Security-Policy': policy } : {}),
+    });
     createReadStream(file).pipe(response);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
@@ -133,14 +148,16 @@ async function newRun() {
 // than its window.
 function layout() {
   return page.run(() => {
-    const inView = (id) => {
-      const r = document.getElementById(id).getBoundingClientRect();
-      return r.width > 0 && r.left >= 0 && r.right <= window.innerWidth;
+    const inView = (element) => {
+      const r = element.getBoundingClientRect();
+      return r.width > 0 && r.left >= 0 && r.right <= window.innerWidth && r.top >= 0 &&
+        r.bottom <= window.innerHeight;
     };
     return {
       overflow: document.documentElement.scrollWidth > window.innerWidth,
-      field: inView('answer'),
-      send: inView('end'),
+      field: inView(document.getElementById('answer')),
+      send: inView(document.querySelector('button[type=submit]')),
+      end: inView(document.getElementById('end')),
     };
   });
 }
@@ -363,17 +380,130 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(0));
     });
 
+    await t.test('the field is named by the prompt it answers; at the end the status carries the results', async () => {
+      await fresh();
+      const described = () => page.run(() => {
+        const answer = document.getElementById('answer');
+        const status = document.getElementById('status');
+        const text = (e) => document.getElementById(e.getAttribute('aria-describedby')).textContent;
+        return { answer: text(answer), status: text(status) };
+      });
+      assert.equal((await described()).answer, count);
+      await answerWith('2');
+      await transcriptIs(opening + count + '2\n' + element(1));
+      assert.equal((await described()).answer, element(1));
+      await answerWith('41');
+      await answerWith('-7');
+      await endsWith(ended(0));
+      assert.deepEqual(await described(), { answer: '', status: '42\n-6\n' });
+    });
+
+    await t.test('a double click on the new run button starts one run, with the focus in the field', async () => {
+      await fresh();
+      await answerWith('0');
+      await endsWith(ended(0));
+      await page.doubleClick('#again');
+      await transcriptIs(opening + count);
+      await new Promise((done) => setTimeout(done, 600));
+      const now = await shown();
+      assert.equal(now.transcript, opening + count, 'more than one run, or an answer given');
+      assert.equal(now.focus, 'answer');
+      await answerWith('0');
+      await endsWith(ended(0));
+    });
+
+    await t.test('Enter pressed twice on the new run button gives the new run no answer', async () => {
+      await fresh();
+      await answerWith('0');
+      await endsWith(ended(0));
+      await page.press('Tab');
+      assert.equal((await shown()).focus, 'again');
+      await page.press('Enter');
+      await page.press('Enter');
+      await page.press('Enter', { held: true });
+      await transcriptIs(opening + count);
+      await new Promise((done) => setTimeout(done, 600));
+      const now = await shown();
+      assert.equal(now.transcript, opening + count, 'the new run was given an answer');
+      assert.equal(now.focus, 'answer');
+      await answerWith('0');
+      await endsWith(ended(0));
+    });
+
+    await t.test('the end of the transcript stays in view when the window shrinks', async () => {
+      await fresh();
+      await paste('x\n', 60);
+      await transcriptIs(opening + count + ('x\n' + count).repeat(60));
+      await page.setViewport(600, 300);
+      const atEnd = await waitFor(page, wait, () => {
+        const e = document.getElementById('transcript');
+        return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
+      });
+      await page.setViewport(800, 600);
+      assert.ok(atEnd, 'the end of the transcript is out of view after the window shrank');
+    });
+
+    if (where === 'from a web server') {
+      await t.test('where the server lets no script run, the field is disabled and the page says so', async () => {
+        const reported = page.problems.length;
+        await page.open(url() + "?policy=script-src%20'none'");
+        await new Promise((done) => setTimeout(done, 500));
+        const now = await page.run(() => ({
+          loading: document.getElementById('loading').hidden ? '' : document.getElementById('loading').textContent,
+          disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
+        }));
+        page.problems.splice(reported);
+        assert.match(now.loading, /^A program betöltődik\. Ha ez a sor nem tűnik el, a program\s+nem tudott elindulni/);
+        assert.deepEqual(now.disabled, [true, true]);
+      });
+
+      await t.test("where the server's policy forbids WebAssembly, the page says in Hungarian what it must allow", async () => {
+        const reported = page.problems.length;
+        await page.open(url() + "?policy=default-src%20'self'");
+        await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
+        const now = await shown();
+        page.problems.splice(reported);
+        assert.match(now.status, /^A program nem tudott elindulni: .*'wasm-unsafe-eval'/);
+        assert.doesNotMatch(now.status + now.transcript + now.stderr, /RuntimeError|Aborted|ASSERTIONS/);
+        assert.equal(now.fieldEnabled, false);
+      });
+
+      await t.test('embedded below the fold of another page, it scrolls nothing and takes no focus', async () => {
+        await page.open(url().replace('index.html', 'host.html'));
+        const ready = await waitFor(page, wait, (t) => {
+          const inner = document.getElementById('frame').contentDocument;
+          return inner && inner.getElementById('transcript')?.textContent === t;
+        }, opening + count);
+        assert.ok(ready, 'the embedded page did not start');
+        await new Promise((done) => setTimeout(done, 300));
+        await page.type('5');
+        const now = await page.run(() => ({
+          scrolled: window.scrollY,
+          focus: document.activeElement.id,
+          field: document.getElementById('frame').contentDocument.getElementById('answer').value,
+        }));
+        assert.deepEqual(now, { scrolled: 0, focus: '', field: '' });
+      });
+    }
+
     if (browserName === 'chromium') {
-      await t.test('no accessibility violation at the start, after a run, and at a phone\'s width', async () => {
-        await fresh();
-        assert.deepEqual(await audit(), []);
-        await answerWith('0');
-        await endsWith(ended(0));
-        assert.deepEqual(await audit(), []);
-        await page.setViewport(360, 640);
-        assert.deepEqual(await layout(), { overflow: false, field: true, send: true });
-        assert.deepEqual(await audit(), []);
-        await page.setViewport(800, 600);
+      await t.test('no accessibility violation at the start, after a run, and at a phone\'s width, light and dark', async () => {
+        for (const scheme of ['light', 'dark']) {
+          await page.colorScheme(scheme);
+          await fresh();
+          assert.deepEqual(await audit(), [], scheme);
+          await answerWith('0');
+          await endsWith(ended(0));
+          assert.deepEqual(await audit(), [], scheme);
+          await page.setViewport(360, 640);
+          assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
+          assert.deepEqual(await audit(), [], scheme);
+          // With the keyboard up, a phone leaves the page about this much.
+          await page.setViewport(360, 300);
+          assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
+          await page.setViewport(800, 600);
+        }
+        await page.colorScheme('light');
       });
     }
 

@@ -333,7 +333,21 @@
   // drop) goes to the program line by line instead, as it would from a
   // terminal: the field would only have to hold and lay out all of it first,
   // which for a long paste takes the browser seconds.
+  // While an input method composes, Enter belongs to it: it ends the
+  // composition, and neither sends the line nor breaks it.
+  var composing = false;
+  answer.addEventListener('compositionstart', function () {
+    composing = true;
+  });
+  answer.addEventListener('compositionend', function () {
+    composing = false;
+  });
+
   answer.addEventListener('beforeinput', function (event) {
+    if ((composing || event.isComposing) && /^insert(LineBreak|Paragraph)$/.test(event.inputType)) {
+      event.preventDefault();
+      return;
+    }
     var text = event.data;
     if (text === null && event.dataTransfer) {
       text = event.dataTransfer.getData('text/plain');

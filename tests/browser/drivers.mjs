@@ -122,6 +122,15 @@ class PuppeteerPage {
     await this.page.setViewport({ width, height });
   }
 
+  // Starts an input method's composition of `text` in the focused field, as
+  // an input method for Chinese or Japanese does (Chromium alone: CDP's
+  // Input.imeSetComposition; the other drivers have none).
+  async compose(text) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await cdp.detach();
+  }
+
   // The system's colour scheme as the page sees it: 'dark' or 'light'.
   async colorScheme(value) {
     await this.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);

@@ -49,8 +49,11 @@ before(async () => {
         '<div style="height: 3000px"></div><iframe id="frame" src="index.html" width="600" height="500"></iframe>');
       return;
     }
-    const file = join(folder, decodeURIComponent(name));
-    if (!file.startsWith(folder + '/') || !existsSync(file)) {
+    // Under /broken/ the program's script is missing; under /slow/ it comes
+    // a second and a half late.
+    const served = name.replace(/^\/(broken|slow)\//, '/');
+    const file = join(folder, decodeURIComponent(served));
+    if (name === '/broken/tombnoveles.js' || !file.startsWith(folder + '/') || !existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
@@ -61,7 +64,7 @@ before(async () => {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
       ...(policy ? { 'Content-Security-Policy': policy } : {}),
     });
-    createReadStream(file).pipe(response);
+    setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 1500 : 0);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   page = await launch(browserName);
@@ -380,6 +383,55 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(0));
     });
 
+    await t.test('an Enter in the empty field is an empty answer, not the end of the input', async () => {
+      await fresh();
+      await page.press('Enter');
+      await transcriptIs(opening + count + '\n' + count);
+      assert.equal((await shown()).status, '');
+      await answerWith('0');
+      await endsWith(ended(0));
+    });
+
+    await t.test('a paste gives every line, blank ones and those that a lone CR ends too', async (step) => {
+      await fresh();
+      if (!await page.run(() => new InputEvent('beforeinput', { dataTransfer: new DataTransfer() }).dataTransfer)) {
+        step.skip('this engine makes no input event that carries a DataTransfer');
+        return;
+      }
+      // A paste as the browser hands it over: its text in a DataTransfer,
+      // byte for byte (execCommand would make every CR a line feed).
+      await page.run((text) => {
+        const answer = document.getElementById('answer');
+        answer.focus();
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        answer.dispatchEvent(new InputEvent('beforeinput',
+          { inputType: 'insertFromPaste', dataTransfer: data, bubbles: true, cancelable: true }));
+      }, '3\n\n10\r20\r\n30\n');
+      await transcriptIs(opening + count + '3\n' + element(1) + '\n' + element(1) + '10\n' + element(2) +
+        '20\n' + element(3) + '30\n' + '11\n21\n31\n');
+      await endsWith(ended(0));
+    });
+
+    await t.test("a long answer's left-out note stands at its end, before the next prompt", async () => {
+      await fresh();
+      await paste('0', echoLimit + 5, 'x\n');
+      await transcriptIs(opening + count + '0'.repeat(echoLimit) + ' [… és még 6 karakter]\n' + count);
+    });
+
+    if (browserName === 'chromium') {
+      await t.test("Enter while an input method composes ends the composition, and sends nothing", async () => {
+        await fresh();
+        await page.run(() => document.getElementById('answer').focus());
+        await page.compose('5');
+        await page.press('Enter');
+        await new Promise((done) => setTimeout(done, 200));
+        const now = await shown();
+        assert.equal(now.transcript, opening + count, 'the Enter of the composition sent the line');
+        assert.equal(now.field, '5');
+      });
+    }
+
     await t.test('the field is named by the prompt it answers; at the end the status carries the results', async () => {
       await fresh();
       const described = () => page.run(() => {
@@ -466,6 +518,45 @@ for (const [where, url] of Object.entries(origins)) {
         assert.match(now.status, /^A program nem tudott elindulni: .*'wasm-unsafe-eval'/);
         assert.doesNotMatch(now.status + now.transcript + now.stderr, /RuntimeError|Aborted|ASSERTIONS/);
         assert.equal(now.fieldEnabled, false);
+      });
+
+      await t.test('where the program is missing, the page says that it could not start', async () => {
+        const reported = page.problems.length;
+        await page.open(url().replace('/index.html', '/broken/index.html'));
+        await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
+        const now = await shown();
+        page.problems.splice(reported);
+        assert.equal(now.status, 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.');
+        assert.equal(now.fieldEnabled, false);
+      });
+
+      await t.test('while the program loads, the field takes nothing; then it takes answers', async (step) => {
+        if (browserName === 'webkit') {
+          step.skip('WebKit\'s driver waits for a page to load before each command');
+          return;
+        }
+        // Not page.open, which waits until the page has loaded, scripts and
+        // all.
+        await page.run((slow) => setTimeout(() => {
+          location.href = slow;
+        }, 0), url().replace('/index.html', '/slow/index.html'));
+        assert.ok(await waitFor(page, wait, () => location.pathname === '/slow/index.html' &&
+          document.getElementById('loading') !== null), 'the page did not begin to load');
+        await page.run(() => document.getElementById('answer').focus());
+        await page.type('7');
+        await page.press('d', { ctrl: true });
+        const loading = await page.run(() => ({
+          shown: !document.getElementById('loading').hidden,
+          disabled: document.getElementById('answer').disabled,
+          field: document.getElementById('answer').value,
+        }));
+        assert.deepEqual(loading, { shown: true, disabled: true, field: '' });
+        await transcriptIs(opening + count);
+        await page.type('0');
+        await page.press('d', { ctrl: true });
+        await transcriptIs(opening + count + '0');
+        await page.press('d', { ctrl: true });
+        await endsWith(ended(0));
       });
 
       await t.test('embedded below the fold of another page, it scrolls nothing and takes no focus', async () => {

@@ -50,7 +50,7 @@ before(async () => {
       return;
     }
     // Under /broken/ the program's script is missing; under /slow/ it comes
-    // a second and a half late.
+    // three seconds late.
     const served = name.replace(/^\/(broken|slow)\//, '/');
     const file = join(folder, decodeURIComponent(served));
     if (name === '/broken/tombnoveles.js' || !file.startsWith(folder + '/') || !existsSync(file)) {
@@ -64,7 +64,7 @@ before(async () => {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
       ...(policy ? { 'Content-Security-Policy': policy } : {}),
     });
-    setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 1500 : 0);
+    setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 3000 : 0);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   page = await launch(browserName);
@@ -540,8 +540,17 @@ for (const [where, url] of Object.entries(origins)) {
         await page.run((slow) => setTimeout(() => {
           location.href = slow;
         }, 0), url().replace('/index.html', '/slow/index.html'));
-        assert.ok(await waitFor(page, wait, () => location.pathname === '/slow/index.html' &&
-          document.getElementById('loading') !== null), 'the page did not begin to load');
+        let begun = false;
+        for (const deadline = Date.now() + wait; !begun && Date.now() < deadline;) {
+          try {
+            begun = await page.run(() => location.pathname === '/slow/index.html' &&
+              document.getElementById('loading') !== null);
+          } catch {
+            // The page that was there went away meanwhile.
+          }
+          await new Promise((done) => setTimeout(done, 20));
+        }
+        assert.ok(begun, 'the page did not begin to load');
         await page.run(() => document.getElementById('answer').focus());
         await page.type('7');
         await page.press('d', { ctrl: true });

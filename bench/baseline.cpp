@@ -7,18 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "dialogue_texts.hpp"
+#include "dialogue.hpp"
 
 namespace {
 
-// The first element's prompt (tests/dialogue.txt).
-std::string firstPrompt() {
-    std::string prompt = kElementText;
-    return prompt.replace(prompt.find("%d"), 2, "1");
-}
-
 bool writePrompt() {
-    static const std::string prompt = firstPrompt();
+    static const std::string prompt = element(1);
     return ::write(STDOUT_FILENO, prompt.data(), prompt.size()) ==
            static_cast<ssize_t>(prompt.size());
 }

@@ -22,7 +22,7 @@
   var status = document.getElementById('status');
   var again = document.getElementById('again');
   var loading = document.getElementById('loading');
-  var prompt = document.getElementById('prompt');
+  var promptLine = document.getElementById('prompt');
   var results = document.getElementById('results');
   var encoder = new TextEncoder();
   // In a frame of another page (a course page), whose reader may be busy
@@ -183,7 +183,7 @@
       append(transcript, text, 'out');
       this.sinceRead += text;
       // The field's description: the prompt it answers, the last line so far.
-      prompt.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
+      promptLine.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
     } else {
       stderrBox.hidden = false;
       append(stderr, text, 'err');
@@ -208,7 +208,7 @@
       results.textContent = run.sinceRead;
     }
     run = null;
-    prompt.textContent = '';
+    promptLine.textContent = '';
     setInputEnabled(false);
     status.textContent = message;
     again.hidden = false;
@@ -236,7 +236,7 @@
     status.textContent = '';
     again.hidden = true;
     answer.value = '';
-    prompt.textContent = '';
+    promptLine.textContent = '';
     results.textContent = '';
     loading.hidden = true;
     if (typeof createTombnoveles !== 'function') {
@@ -329,10 +329,6 @@
     }
   }
 
-  // Text with line breaks that is about to go into the field (a paste, a
-  // drop) goes to the program line by line instead, as it would from a
-  // terminal: the field would only have to hold and lay out all of it first,
-  // which for a long paste takes the browser seconds.
   // While an input method composes, Enter belongs to it: it ends the
   // composition, and neither sends the line nor breaks it.
   var composing = false;
@@ -343,6 +339,10 @@
     composing = false;
   });
 
+  // Text with line breaks that is about to go into the field (a paste, a
+  // drop) goes to the program line by line instead, as it would from a
+  // terminal: the field would only have to hold and lay out all of it first,
+  // which for a long paste takes the browser seconds.
   answer.addEventListener('beforeinput', function (event) {
     if ((composing || event.isComposing) && /^insert(LineBreak|Paragraph)$/.test(event.inputType)) {
       event.preventDefault();

@@ -134,6 +134,15 @@ async function paste(text, repeat = 1, tail = '') {
   }, text, repeat, tail);
 }
 
+// Waits until the transcript is taller than its box and scrolled to its
+// end; whether it came to be.
+function endInView() {
+  return waitFor(page, wait, () => {
+    const e = document.getElementById('transcript');
+    return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
+  });
+}
+
 // Starts a new run on purpose, with the button, and waits for its first prompt.
 async function newRun() {
   await page.click('#again');
@@ -340,11 +349,7 @@ for (const [where, url] of Object.entries(origins)) {
       await fresh();
       await paste('x\n', 300, '0\n');
       await transcriptIs(opening + count + ('x\n' + count).repeat(300) + '0\n');
-      const followed = await waitFor(page, wait, () => {
-        const e = document.getElementById('transcript');
-        return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
-      });
-      assert.ok(followed, 'the end of the transcript is out of view');
+      assert.ok(await endInView(), 'the end of the transcript is out of view');
       await endsWith(ended(0));
     });
 
@@ -450,47 +455,39 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(await described(), { answer: '', status: '42\n-6\n' });
     });
 
-    await t.test('a double click on the new run button starts one run, with the focus in the field', async () => {
-      await fresh();
-      await answerWith('0');
-      await endsWith(ended(0));
-      await page.doubleClick('#again');
-      await transcriptIs(opening + count);
-      await new Promise((done) => setTimeout(done, 600));
-      const now = await shown();
-      assert.equal(now.transcript, opening + count, 'more than one run, or an answer given');
-      assert.equal(now.focus, 'answer');
-      await answerWith('0');
-      await endsWith(ended(0));
-    });
-
-    await t.test('Enter pressed twice on the new run button gives the new run no answer', async () => {
-      await fresh();
-      await answerWith('0');
-      await endsWith(ended(0));
-      await page.press('Tab');
-      assert.equal((await shown()).focus, 'again');
-      await page.press('Enter');
-      await page.press('Enter');
-      await page.press('Enter', { held: true });
-      await transcriptIs(opening + count);
-      await new Promise((done) => setTimeout(done, 600));
-      const now = await shown();
-      assert.equal(now.transcript, opening + count, 'the new run was given an answer');
-      assert.equal(now.focus, 'answer');
-      await answerWith('0');
-      await endsWith(ended(0));
-    });
+    // A second click, or an Enter pressed again or held, belongs to the start.
+    const newRunsBy = {
+      'a double click': () => page.doubleClick('#again'),
+      'Enter pressed twice, then held': async () => {
+        await page.press('Tab');
+        assert.equal((await shown()).focus, 'again');
+        await page.press('Enter');
+        await page.press('Enter');
+        await page.press('Enter', { held: true });
+      },
+    };
+    for (const [how, startAgain] of Object.entries(newRunsBy)) {
+      await t.test(`${how} on the new run button starts one run, with no answer and the focus in the field`, async () => {
+        await fresh();
+        await answerWith('0');
+        await endsWith(ended(0));
+        await startAgain();
+        await transcriptIs(opening + count);
+        await new Promise((done) => setTimeout(done, 600));
+        const now = await shown();
+        assert.equal(now.transcript, opening + count, 'more than one run, or an answer given');
+        assert.equal(now.focus, 'answer');
+        await answerWith('0');
+        await endsWith(ended(0));
+      });
+    }
 
     await t.test('the end of the transcript stays in view when the window shrinks', async () => {
       await fresh();
       await paste('x\n', 60);
       await transcriptIs(opening + count + ('x\n' + count).repeat(60));
       await page.setViewport(600, 300);
-      const atEnd = await waitFor(page, wait, () => {
-        const e = document.getElementById('transcript');
-        return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
-      });
+      const atEnd = await endInView();
       await page.setViewport(800, 600);
       assert.ok(atEnd, 'the end of the transcript is out of view after the window shrank');
     });

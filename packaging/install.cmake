@@ -183,10 +183,15 @@ endif()
 set(CPACK_PACKAGE_NAME tombnoveles)
 set(CPACK_PACKAGE_VENDOR "the tombnoveles authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "increment a list of numbers entered one by one")
+# The bounds, as the program keeps them, from the fixture (tests/dialogue.txt).
+include(${PROJECT_SOURCE_DIR}/tests/dialogue.cmake)
+tombnoveles_fixture()
 set(CPACK_PACKAGE_DESCRIPTION "\
 tombnoveles is a small interactive console program in Hungarian. It asks\n\
-how many numbers there are (0 to 100), then asks for each number in turn\n\
-(-99999 to 99999), and prints every number increased by one, one per line.\n\
+how many numbers there are (${tombnoveles_fixture_count-min} to ${tombnoveles_fixture_count-max}), \
+then asks for each number in turn\n\
+(${tombnoveles_fixture_element-min} to ${tombnoveles_fixture_element-max}), \
+and prints every number increased by one, one per line.\n\
 An answer that is not an acceptable integer is asked for again.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

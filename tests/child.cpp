@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -237,6 +238,17 @@ void Child::reap(Clock::time_point deadline) {
     } else if (WIFSIGNALED(status)) {
         outcome_.signal = WTERMSIG(status);
     }
+}
+
+std::string temporaryFile(const std::string& bytes) {
+    std::string path = (std::filesystem::temp_directory_path() / "tombnoveles-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd == -1) {
+        fail("mkstemp");
+    }
+    ::close(fd);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
 }
 
 namespace {

@@ -76,6 +76,11 @@ private:
     Outcome outcome_;
 };
 
+// A new file holding `bytes`, with a name of its own in the temporary folder,
+// so that suites running at the same time (two clones, two presets) do not
+// write over each other's. Its path.
+std::string temporaryFile(const std::string& bytes = {});
+
 // Runs `command` once with `input` on a pipe and returns what it did.
 Outcome run(const std::vector<std::string>& command, const std::string& input,
             const Stream& in = Stream::pipe(), const Stream& out = Stream::pipe(),

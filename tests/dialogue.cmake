@@ -1,13 +1,21 @@
-# tombnoveles_dialogue(): writes the entries of tests/dialogue.txt out for
-# each of their readers, into the build's dialogue/ folder:
+# The fixture, tests/dialogue.txt: what the program says, its bounds and its
+# runs.
+#
+# tombnoveles_fixture(): its entries, as the variables
+# tombnoveles_fixture_names (their names, in order) and tombnoveles_fixture_NAME
+# (each one's text, a run's output with its {NAME} and {element I} filled
+# in) in the caller's scope.
+#
+# tombnoveles_dialogue(): writes the entries out for each of their readers,
+# into the build's dialogue/ folder:
 #   dialogue_texts.hpp  for C++: kOpeningText, kCountText and so on, each
-#                       entry's name in camel case, as C string literals;
-#   dialogue.json       for JavaScript: an object of the entries by name;
-#   worked-run.in, worked-run.out   the worked run's bytes, for the scripts.
-# `worked-out` is written with its {NAME} and {element I} filled in.
-function(tombnoveles_dialogue)
+#                       entry's name in camel case, as C string literals, and
+#                       the numbers (kCountMax and so on) as ints;
+#   dialogue.json       for JavaScript and Python: an object of the entries
+#                       by name, the numbers as numbers;
+#   NAME-run.in, NAME-run.out   each run's bytes, for the scripts.
+function(tombnoveles_fixture)
   set(fixture ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/dialogue.txt)
-  set(dir ${PROJECT_BINARY_DIR}/dialogue)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${fixture})
   file(STRINGS ${fixture} lines REGEX "^[^#]")
   set(names "")
@@ -21,19 +29,31 @@ function(tombnoveles_dialogue)
     list(APPEND names ${CMAKE_MATCH_1})
     set(text_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   endforeach()
-  while(text_worked-out MATCHES "{([a-z-]+)( ([0-9]+))?}")
-    set(reference "${CMAKE_MATCH_0}")
-    set(value "${text_${CMAKE_MATCH_1}}")
-    if(NOT DEFINED text_${CMAKE_MATCH_1})
-      message(FATAL_ERROR "${fixture}: worked-out names ${reference}, which it does not have")
+  foreach(name IN LISTS names)
+    set(text "${text_${name}}")
+    if(name MATCHES "-out$")
+      while(text MATCHES "{([a-z-]+)( ([0-9]+))?}")
+        set(reference "${CMAKE_MATCH_0}")
+        if(NOT DEFINED text_${CMAKE_MATCH_1})
+          message(FATAL_ERROR "${fixture}: ${name} names ${reference}, which it does not have")
+        endif()
+        string(REPLACE "%d" "${CMAKE_MATCH_3}" value "${text_${CMAKE_MATCH_1}}")
+        string(REPLACE "${reference}" "${value}" text "${text}")
+      endwhile()
     endif()
-    string(REPLACE "%d" "${CMAKE_MATCH_3}" value "${value}")
-    string(REPLACE "${reference}" "${value}" text_worked-out "${text_worked-out}")
-  endwhile()
+    set(tombnoveles_fixture_${name} "${text}" PARENT_SCOPE)
+  endforeach()
+  set(tombnoveles_fixture_names ${names} PARENT_SCOPE)
+endfunction()
 
+function(tombnoveles_dialogue)
+  tombnoveles_fixture()
+  set(dir ${PROJECT_BINARY_DIR}/dialogue)
   set(header "// Written by tests/dialogue.cmake from tests/dialogue.txt.\n#pragma once\n")
   set(json "")
-  foreach(name IN LISTS names)
+  set(json_comma "")
+  foreach(name IN LISTS tombnoveles_fixture_names)
+    set(text "${tombnoveles_fixture_${name}}")
     string(REPLACE "-" ";" words "${name}")
     set(camel "")
     foreach(word IN LISTS words)
@@ -42,14 +62,19 @@ function(tombnoveles_dialogue)
       string(TOUPPER "${first}" first)
       string(APPEND camel "${first}${rest}")
     endforeach()
-    string(APPEND header "constexpr char k${camel}Text[] = \"${text_${name}}\";\n")
-    string(APPEND json "${json_comma}\n  \"${name}\": \"${text_${name}}\"")
+    if(text MATCHES "^-?[0-9]+$")
+      string(APPEND header "constexpr int k${camel} = ${text};\n")
+      string(APPEND json "${json_comma}\n  \"${name}\": ${text}")
+    else()
+      string(APPEND header "constexpr char k${camel}Text[] = \"${text}\";\n")
+      string(APPEND json "${json_comma}\n  \"${name}\": \"${text}\"")
+    endif()
     set(json_comma ",")
+    if(name MATCHES "^(.+)-(in|out)$")
+      string(REPLACE "\\n" "\n" bytes "${text}")
+      file(CONFIGURE OUTPUT ${dir}/${CMAKE_MATCH_1}-run.${CMAKE_MATCH_2} CONTENT "${bytes}" @ONLY)
+    endif()
   endforeach()
   file(CONFIGURE OUTPUT ${dir}/dialogue_texts.hpp CONTENT "${header}" @ONLY)
   file(CONFIGURE OUTPUT ${dir}/dialogue.json CONTENT "{${json}\n}\n" @ONLY)
-  foreach(run in out)
-    string(REPLACE "\\n" "\n" bytes "${text_worked-${run}}")
-    file(CONFIGURE OUTPUT ${dir}/worked-run.${run} CONTENT "${bytes}" @ONLY)
-  endforeach()
 endfunction()

@@ -1,15 +1,10 @@
-// What the program says (tests/dialogue.txt) and the bounds it keeps, for
-// every test.
+// What the program says, the bounds it keeps and its runs (tests/dialogue.txt),
+// for every test.
 #pragma once
 
 #include <string>
 
 #include "dialogue_texts.hpp"
-
-// The bounds of the count and of each element, both inclusive.
-constexpr int kMaxCount = 100;
-constexpr int kLowest = -99999;
-constexpr int kHighest = 99999;
 
 const std::string kOpening = kOpeningText;
 const std::string kCount = kCountText;
@@ -22,6 +17,9 @@ inline std::string element(int i) {
     return prompt.replace(prompt.find("%d"), 2, std::to_string(i));
 }
 
-// The dialogue that a person typing 2, 41, abc and -7 has.
+// The dialogue that a person typing 2, 41, abc and -7 has, and the one with a
+// single element that the manual feeds from a pipe.
 const std::string kWorkedIn = kWorkedInText;
 const std::string kWorkedOut = kWorkedOutText;
+const std::string kOneElementIn = kOneElementInText;
+const std::string kOneElementOut = kOneElementOutText;

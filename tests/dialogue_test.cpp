@@ -89,13 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, Dialogues,
     testing::Values(
         Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, 0},
+        Dialogue{"OneElementRun", kOneElementIn, kOneElementOut, 0},
         Dialogue{"ZeroCount", "0\n", kOpening + kCount, 0},
         Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, 0},
-        Dialogue{"ZeroCountAfterRefusals", "x\n\n" + std::to_string(kMaxCount + 1) + "\n-1\n0\n",
+        Dialogue{"ZeroCountAfterRefusals",
+                 "x\n\n" + std::to_string(kCountMax + 1) + "\n" + std::to_string(kCountMin - 1) +
+                     "\n0\n",
                  kOpening + kCount + kCount + kCount + kCount + kCount, 0},
-        Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n" + std::to_string(kHighest) + "\n",
+        Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n" + std::to_string(kElementMax) + "\n",
                  kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n" +
-                     std::to_string(kHighest + 1) + "\n",
+                     std::to_string(kElementMax + 1) + "\n",
                  0},
         Dialogue{"CrLfLineEnds", "2\r\n7\r\n-1\r\n",
                  kOpening + kCount + element(1) + element(2) + "8\n0\n", 0},
@@ -104,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"LinesAfterTheLastAnswerAreNotRead", "1\n5\n6\nabc\n\n",
                  kOpening + kCount + element(1) + "6\n", 0},
         Dialogue{"RefusedElementAsksForTheSameElement",
-                 "2\n1\n" + std::to_string(kHighest + 1) + "\nx\n2\n",
+                 "2\n1\n" + std::to_string(kElementMax + 1) + "\nx\n2\n",
                  kOpening + kCount + element(1) + element(2) + element(2) + element(2) + "2\n3\n",
                  0},
 
@@ -124,18 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
     ByName{});
 
 TEST(Dialogue, AsManyElementsAsTheCountAllows) {
-    std::string input = std::to_string(kMaxCount) + "\n";
+    std::string input = std::to_string(kCountMax) + "\n";
     std::string out = kOpening + kCount;
     std::string results;
-    for (int i = 1; i <= kMaxCount; ++i) {
-        const int value = kLowest + (i - 1) * ((kHighest - kLowest) / (kMaxCount - 1));
+    for (int i = 1; i <= kCountMax; ++i) {
+        const int value = kElementMin + (i - 1) * ((kElementMax - kElementMin) / (kCountMax - 1));
         input += std::to_string(value) + "\n";
         out += element(i);
         results += std::to_string(value + 1) + "\n";
     }
     const Outcome got = run(program(), input);
     expectRun(got, out + results, 0);
-    EXPECT_NE(got.out.find(text(element(kMaxCount) + std::to_string(kLowest + 1) + "\n")),
+    EXPECT_NE(got.out.find(text(element(kCountMax) + std::to_string(kElementMin + 1) + "\n")),
               std::string::npos);
 }
 
@@ -195,8 +198,8 @@ TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ElementAnswers,
     testing::Values(
-        Answer{"Lowest", std::to_string(kLowest), std::to_string(kLowest + 1)},
-        Answer{"Highest", std::to_string(kHighest), std::to_string(kHighest + 1)},
+        Answer{"Lowest", std::to_string(kElementMin), std::to_string(kElementMin + 1)},
+        Answer{"Highest", std::to_string(kElementMax), std::to_string(kElementMax + 1)},
         Answer{"Zero", "0", "1"}, Answer{"MinusOne", "-1", "0"}, Answer{"Negative", "-5", "-4"},
         Answer{"Plus", "+7", "8"}, Answer{"TrailingText", "5abc", "6"},
         Answer{"Blanks", "  42  ", "43"}, Answer{"CWhiteSpace", "\t\v\f\r 42", "43"},
@@ -206,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"}, Answer{"ZeroWithCrLf", "0\r", "1"},
         Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"},
 
-        Answer{"BelowLowest", std::to_string(kLowest - 1), kRefused},
-        Answer{"AboveHighest", std::to_string(kHighest + 1), kRefused},
+        Answer{"BelowLowest", std::to_string(kElementMin - 1), kRefused},
+        Answer{"AboveHighest", std::to_string(kElementMax + 1), kRefused},
         Answer{"MinusZero", "-0", kRefused}, Answer{"PlusZero", "+0", kRefused},
         Answer{"DoubleZero", "00", kRefused}, Answer{"Hex", "0x10", kRefused},
         Answer{"BlankThenZero", " 0", kRefused}, Answer{"ZeroThenBlank", "0 ", kRefused},
@@ -239,17 +242,19 @@ TEST_P(CountAnswers, AreRefused) {
     expectRun(run(program(), GetParam().line + "\n0\n"), kOpening + kCount + kCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, CountAnswers,
-    testing::Values(Refusal{"AboveCapacity", std::to_string(kMaxCount + 1)},
-                    Refusal{"Negative", "-1"}, Refusal{"Empty", ""}, Refusal{"Word", "abc"},
-                    Refusal{"MinusZero", "-0"}, Refusal{"ZeroThenBlank", "0 "},
-                    Refusal{"ZeroAndTwoCrs", "0\r\r"}, Refusal{"ZeroThenZeroByte", "0\0"s},
-                    // glibc's atoi would make these 42 and -1.
-                    Refusal{"WrapsTo42", "4294967338"},
-                    Refusal{"WrapsToMinusOne", "99999999999999999999"},
-                    Refusal{"TwoToThe31", "2147483648"}, Refusal{"BelowIntMin", "-2147483649"}),
-    ByName{});
+INSTANTIATE_TEST_SUITE_P(Refusals, CountAnswers,
+                         testing::Values(Refusal{"AboveTheHighest", std::to_string(kCountMax + 1)},
+                                         Refusal{"BelowTheLowest", std::to_string(kCountMin - 1)},
+                                         Refusal{"Empty", ""}, Refusal{"Word", "abc"},
+                                         Refusal{"MinusZero", "-0"}, Refusal{"ZeroThenBlank", "0 "},
+                                         Refusal{"ZeroAndTwoCrs", "0\r\r"},
+                                         Refusal{"ZeroThenZeroByte", "0\0"s},
+                                         // glibc's atoi would make these 42 and -1.
+                                         Refusal{"WrapsTo42", "4294967338"},
+                                         Refusal{"WrapsToMinusOne", "99999999999999999999"},
+                                         Refusal{"TwoToThe31", "2147483648"},
+                                         Refusal{"BelowIntMin", "-2147483649"}),
+                         ByName{});
 
 // --- Where the platforms differ --------------------------------------------
 
@@ -356,20 +361,6 @@ TEST(UnwritableOutput, InputEndingStillSaysSo) {
     const Outcome got = run(program(), "1\n", Stream::pipe(), Stream::file("/dev/full"));
     EXPECT_EQ(got.err, text(kInputEnded));
     EXPECT_EQ(got.exitCode, 1);
-}
-
-// A new file holding `bytes`, with a name of its own, so that suites running
-// at the same time (two clones, two presets) do not write over each other's.
-std::string temporaryFile(const std::string& bytes) {
-    std::string path = testing::TempDir() + "tombnoveles-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd == -1) {
-        ADD_FAILURE() << "cannot make " << path;
-        return path;
-    }
-    close(fd);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }
 
 // The reader of standard output goes away while the program is answering a

@@ -1,12 +1,15 @@
 # What `cmake --install` puts where, and the packages that CPack makes of it.
 #
 # Components: `program` (the program; for the web, with its page), `manual`
-# (the manual pages, or on Windows the manuals as text), `readme`, `license`
-# (with the notices of what is linked into the program), and two that a
-# plain install leaves out: `static` (the static program, for the
-# tarball, with the notice of the C library linked into it) and `debian`
-# (the copyright file and changelog that a .deb carries in place of
-# LICENSE).
+# (the manual pages, or on Windows the manuals as text), `readme` (the
+# READMEs, and on Linux NEWS.md), `license` (with the notices of what is
+# linked into the program), and two that a plain install leaves out:
+# `static` (the static program, for the tarball, with the notice of the C
+# library linked into it) and `debian` (the copyright file and changelog
+# that a .deb carries in place of LICENSE). What they are made from is
+# written into the build's own folders (deb-files/, man-gz/, notices/,
+# windows/), never into one that a distribution's packaging uses, such as
+# debian/, even in a build inside the source tree.
 # packaging/generator.cmake picks the components of each package;
 # packaging/reproducible.cmake makes the packages the same to the byte in
 # every build of the same source and lists their checksums in SHA256SUMS.
@@ -108,7 +111,7 @@ else()
   find_program(GZIP gzip REQUIRED)
   set(manuals "")
   foreach(page tombnoveles.1 hu/tombnoveles.1)
-    set(gz ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    set(gz ${PROJECT_BINARY_DIR}/man-gz/${page}.gz)
     capture(${gz}
       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/${page}
       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
@@ -155,9 +158,9 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/notices/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR}
             COMPONENT static EXCLUDE_FROM_ALL)
   endif()
-  install(FILES ${PROJECT_BINARY_DIR}/man/tombnoveles.1.gz
+  install(FILES ${PROJECT_BINARY_DIR}/man-gz/tombnoveles.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
-  install(FILES ${PROJECT_BINARY_DIR}/man/hu/tombnoveles.1.gz
+  install(FILES ${PROJECT_BINARY_DIR}/man-gz/hu/tombnoveles.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/hu/man1 COMPONENT manual)
 
   # Debian's form of the license (machine-readable, the MIT license under its
@@ -167,17 +170,32 @@ else()
   string(STRIP "${license}" license)
   string(REPLACE "\n\n" "\n.\n" license "${license}")
   string(REPLACE "\n" "\n " license " ${license}")
-  configure_file(packaging/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
-  set(changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+  configure_file(packaging/copyright.in ${PROJECT_BINARY_DIR}/deb-files/copyright @ONLY)
+  set(changelog ${PROJECT_BINARY_DIR}/deb-files/changelog.gz)
   capture(${changelog}
     COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
     COMMENT "Compressing the Debian changelog")
   add_custom_target(debian_changelog ALL DEPENDS ${changelog})
-  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog}
+  install(FILES ${PROJECT_BINARY_DIR}/deb-files/copyright ${changelog}
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES README.md README.hu.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT readme)
-  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+  install(FILES README.md README.hu.md NEWS.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT readme)
+  # Under /usr the files belong to a distribution's package, which carries
+  # the licence its own way (Debian's copyright file, RPM's %license, Arch's
+  # /usr/share/licenses): a LICENSE installed there too is one that its
+  # checks refuse (lintian's extra-license-file, rpmbuild's unpackaged
+  # file). Under any other prefix (/usr/local, ~/.local, /opt, the tarball)
+  # nothing else carries it, so it goes among the docs.
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(license_default OFF)
+  else()
+    set(license_default ON)
+  endif()
+  option(TOMBNOVELES_INSTALL_LICENSE "Install LICENSE among the docs (off where the prefix is /usr)"
+         ${license_default})
+  if(TOMBNOVELES_INSTALL_LICENSE)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME tombnoveles)

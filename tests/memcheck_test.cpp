@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kValgrindFound = 99;
 // As much of valgrind's log as a failure shows.
-constexpr std::size_t kLogShown = 64 * 1024;
+constexpr std::size_t kLogShown = std::size_t{64} << 10U;
 
 struct Checked {
     Outcome got;
@@ -40,7 +40,7 @@ Checked memcheck(const std::string& input) {
     std::ifstream file(log, std::ios::binary);
     checked.log.assign(std::istreambuf_iterator<char>(file), {});
     checked.log.resize(std::min(checked.log.size(), kLogShown));
-    std::remove(log.c_str());
+    EXPECT_EQ(std::remove(log.c_str()), 0);
     return checked;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,7 +120,27 @@ Child::Child(const std::vector<std::string>& command, const Stream& in, const St
                    [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     argv.push_back(nullptr);
 
+    // A size limit for the child's files is this process's own for the
+    // moment of the spawn, which the child inherits, with SIGXFSZ ignored.
+    rlimit own{};
+    if (::getrlimit(RLIMIT_FSIZE, &own) != 0) {
+        fail("getrlimit");
+    }
+    if (out.sizeLimit > 0) {
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+            fail("signal");
+        }
+        rlimit limited = own;
+        limited.rlim_cur = static_cast<rlim_t>(out.sizeLimit);
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) {
+            fail("setrlimit");
+        }
+    }
     const int rc = posix_spawn(&pid_, argv[0], &fa, &attr, argv.data(), environ);
+    if (out.sizeLimit > 0 &&
+        (::setrlimit(RLIMIT_FSIZE, &own) != 0 || std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR)) {
+        fail("setrlimit");
+    }
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     for (int& fd : childEnds) {
@@ -151,6 +172,9 @@ bool Child::waitForOutput(const std::string& tail, Millis limit) {
             return false;
         }
         drain(out_, got);
+        if (overflowing()) {
+            return false;
+        }
     }
     return true;
 }
@@ -174,6 +198,7 @@ void Child::stopReading() {
 
 Outcome Child::finish(const std::string& input, Millis limit) {
     const auto deadline = Clock::now() + limit;
+    captureLimit_ = input.size() + kCaptureLimit;
     pump(input, deadline);
     reap(deadline);
     return outcome_;
@@ -215,10 +240,24 @@ void Child::pump(const std::string& input, Clock::time_point deadline) {
         if (fds[2].revents != 0) {
             drain(err_, outcome_.err);
         }
+        if (overflowing()) {
+            break;
+        }
     }
     closeFd(in_);
     closeFd(out_);
     closeFd(err_);
+}
+
+bool Child::overflowing() {
+    if (outcome_.out.size() + outcome_.err.size() <= captureLimit_) {
+        return false;
+    }
+    if (!outcome_.overflowed && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+    }
+    outcome_.overflowed = true;
+    return true;
 }
 
 void Child::reap(Clock::time_point deadline) {

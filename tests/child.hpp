@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct Stream {
     enum class Kind { Pipe, NonBlockingPipe, File, Closed };
     Kind kind = Kind::Pipe;
     std::string path;  // for Kind::File
+    // For Kind::File, where it is not 0: the largest size that the child may
+    // give a file (RLIMIT_FSIZE). A write beyond it fails, as on a disk that
+    // fills up, and raises no signal (SIGXFSZ is ignored).
+    off_t sizeLimit = 0;
 
     static Stream pipe() {
         return {};
@@ -22,20 +27,26 @@ struct Stream {
     static Stream nonBlockingPipe() {
         return {Kind::NonBlockingPipe, {}};
     }
-    static Stream file(std::string p) {
-        return {Kind::File, std::move(p)};
+    static Stream file(std::string p, off_t sizeLimit = 0) {
+        return {Kind::File, std::move(p), sizeLimit};
     }
     static Stream closed() {
         return {Kind::Closed, {}};
     }
 };
 
+// As much of standard output and standard error as is kept beyond the size
+// of the input: a child that writes more is killed, so that one that writes
+// for ever fails at once instead of filling the memory and the log.
+constexpr std::size_t kCaptureLimit = std::size_t{64} << 20U;
+
 struct Outcome {
-    std::string out;        // standard output, when it was a pipe
-    std::string err;        // standard error
-    int exitCode = -1;      // -1 when the child did not exit normally
-    int signal = 0;         // the signal that ended it, if any
-    bool timedOut = false;  // it was killed because the deadline passed
+    std::string out;          // standard output, when it was a pipe
+    std::string err;          // standard error
+    int exitCode = -1;        // -1 when the child did not exit normally
+    int signal = 0;           // the signal that ended it, if any
+    bool timedOut = false;    // it was killed because the deadline passed
+    bool overflowed = false;  // it was killed for writing past kCaptureLimit
 };
 
 class Child {
@@ -68,11 +79,15 @@ public:
 private:
     void pump(const std::string& input, Clock::time_point deadline);
     void reap(Clock::time_point deadline);
+    // Whether what has been captured is past its limit; if so, the child is
+    // killed.
+    bool overflowing();
 
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
     int err_ = -1;
+    std::size_t captureLimit_ = kCaptureLimit;
     Outcome outcome_;
 };
 

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bytes.hpp"
 #include "child.hpp"
 #include "dialogue.hpp"
 #include "under_test.hpp"
@@ -56,8 +58,9 @@ std::string errorFor(int status) {
 
 void expectRun(const Outcome& got, const std::string& out, int status) {
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.out, text(out));
-    EXPECT_EQ(got.err, text(errorFor(status)));
+    EXPECT_FALSE(got.overflowed);
+    EXPECT_PRED_FORMAT2(sameBytes, got.out, text(out));
+    EXPECT_PRED_FORMAT2(sameBytes, got.err, text(errorFor(status)));
     EXPECT_EQ(got.exitCode, status);
 }
 
@@ -139,7 +142,8 @@ TEST(Dialogue, AsManyElementsAsTheCountAllows) {
     const Outcome got = run(program(), input);
     expectRun(got, out + results, 0);
     EXPECT_NE(got.out.find(text(element(kCountMax) + std::to_string(kElementMin + 1) + "\n")),
-              std::string::npos);
+              std::string::npos)
+        << "the results do not follow the last prompt";
 }
 
 // A line far longer than any buffer: kept whole, and memory grows for it.
@@ -346,7 +350,7 @@ TEST_P(UnwritableOutput, GoesOnButFailsAtTheEnd) {
     const Unwritable& u = GetParam();
     const Outcome got = run(program(), u.input, Stream::pipe(), u.out);
     EXPECT_FALSE(got.timedOut);
-    EXPECT_EQ(got.err, u.seen ? text(kOutputFailed) : "");
+    EXPECT_PRED_FORMAT2(sameBytes, got.err, u.seen ? text(kOutputFailed) : "");
     EXPECT_EQ(got.exitCode, u.seen ? 1 : 0);
 }
 
@@ -359,9 +363,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnwritableOutput, InputEndingStillSaysSo) {
     const Outcome got = run(program(), "1\n", Stream::pipe(), Stream::file("/dev/full"));
-    EXPECT_EQ(got.err, text(kInputEnded));
+    EXPECT_PRED_FORMAT2(sameBytes, got.err, text(kInputEnded));
     EXPECT_EQ(got.exitCode, 1);
 }
+
+// The output fails only once the prompts have gone out, as on a disk that
+// fills up while the results are written: a file that may grow no larger
+// than the prompts, or than the prompts and the first result. The results
+// that do not fit are told as a failed output.
+struct FillingUp {
+    const char* name;
+    std::string fits;
+};
+
+class OutputThatFillsUp : public testing::TestWithParam<FillingUp> {};
+
+TEST_P(OutputThatFillsUp, FailsTheRunOnceItIsFull) {
+    const std::string prompts = kOpening + kCount + element(1) + element(2) + element(2);
+    const std::string fits = text(prompts + GetParam().fits);
+    const std::string file = temporaryFile();
+    const Outcome got = run(program(), kWorkedIn, Stream::pipe(),
+                            Stream::file(file, static_cast<off_t>(fits.size())));
+    std::ifstream written(file, std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(written), {}};
+    EXPECT_EQ(std::remove(file.c_str()), 0);
+    EXPECT_FALSE(got.timedOut);
+    EXPECT_PRED_FORMAT2(sameBytes, out, fits);
+    EXPECT_PRED_FORMAT2(sameBytes, got.err, text(kOutputFailed));
+    EXPECT_EQ(got.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputThatFillsUp,
+                         testing::Values(FillingUp{"BeforeTheResults", ""},
+                                         FillingUp{"AmidTheResults", "42\n"}),
+                         ByName{});
 
 // The reader of standard output goes away while the program is answering a
 // flood of refused lines that ends in an acceptable count. On POSIX the next
@@ -382,7 +417,7 @@ TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     EXPECT_FALSE(got.timedOut);
     EXPECT_EQ(got.signal, kSigpipe ? SIGPIPE : 0);
     EXPECT_EQ(got.exitCode, kSigpipe ? -1 : 1);
-    EXPECT_EQ(got.err, kSigpipe ? "" : text(kOutputFailed));
+    EXPECT_PRED_FORMAT2(sameBytes, got.err, kSigpipe ? "" : text(kOutputFailed));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes.hpp"
 #include "child.hpp"
 #include "dialogue.hpp"
 #include "under_test.hpp"
@@ -47,16 +48,16 @@ Checked memcheck(const std::string& input) {
 TEST(Memcheck, WorkedRun) {
     const Checked c = memcheck(kWorkedIn);
     SCOPED_TRACE("valgrind's log:\n" + c.log);
-    EXPECT_EQ(c.got.err, "");
+    EXPECT_PRED_FORMAT2(sameBytes, c.got.err, "");
     EXPECT_EQ(c.got.exitCode, 0);
-    EXPECT_EQ(c.got.out, kWorkedOut);
+    EXPECT_PRED_FORMAT2(sameBytes, c.got.out, kWorkedOut);
 }
 
 // The run that ends with the input leaves the dialogue from inside it.
 TEST(Memcheck, InputEndsAmidTheElements) {
     const Checked c = memcheck("3\n1\n2\n");
     SCOPED_TRACE("valgrind's log:\n" + c.log);
-    EXPECT_EQ(c.got.err, kInputEnded);
+    EXPECT_PRED_FORMAT2(sameBytes, c.got.err, kInputEnded);
     EXPECT_EQ(c.got.exitCode, 1);
 }
 
@@ -69,10 +70,10 @@ TEST(Memcheck, LongLinesAndAsManyElementsAsTheCountAllows) {
     }
     const Checked c = memcheck(input);
     SCOPED_TRACE("valgrind's log:\n" + c.log);
-    EXPECT_EQ(c.got.err, "");
+    EXPECT_PRED_FORMAT2(sameBytes, c.got.err, "");
     EXPECT_EQ(c.got.exitCode, 0);
     ASSERT_GE(c.got.out.size(), results.size());
-    EXPECT_EQ(c.got.out.substr(c.got.out.size() - results.size()), results);
+    EXPECT_PRED_FORMAT2(sameBytes, c.got.out.substr(c.got.out.size() - results.size()), results);
 }
 
 }  // namespace

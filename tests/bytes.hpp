@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 // `s` from `from`, at most `length` bytes, as a C string literal would show
@@ -25,9 +24,10 @@ inline std::string excerpt(const std::string& s, std::size_t from, std::size_t l
             shown += '\\';
             shown += static_cast<char>(c);
         } else if (c < 0x20 || c >= 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            shown += escaped;
+            constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[c >> 4U];
+            shown += kHex[c & 0xfU];
         } else {
             shown += static_cast<char>(c);
         }

@@ -198,7 +198,8 @@ void Child::stopReading() {
 
 Outcome Child::finish(const std::string& input, Millis limit) {
     const auto deadline = Clock::now() + limit;
-    captureLimit_ = input.size() + kCaptureLimit;
+    const auto lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n'));
+    captureLimit_ = kCaptureLimit + (lines + 1) * kCapturePerLine;
     pump(input, deadline);
     reap(deadline);
     return outcome_;

@@ -35,10 +35,12 @@ struct Stream {
     }
 };
 
-// As much of standard output and standard error as is kept beyond the size
-// of the input: a child that writes more is killed, so that one that writes
-// for ever fails at once instead of filling the memory and the log.
-constexpr std::size_t kCaptureLimit = std::size_t{64} << 20U;
+// As much of standard output and standard error as a run keeps: a mebibyte,
+// and as many bytes for each line of its input as the longest prompt and
+// result can take. A child that writes more is killed, so that one that
+// writes for ever fails at once instead of filling the memory and the log.
+constexpr std::size_t kCaptureLimit = std::size_t{1} << 20U;
+constexpr std::size_t kCapturePerLine = 64;
 
 struct Outcome {
     std::string out;          // standard output, when it was a pipe
@@ -46,7 +48,7 @@ struct Outcome {
     int exitCode = -1;        // -1 when the child did not exit normally
     int signal = 0;           // the signal that ended it, if any
     bool timedOut = false;    // it was killed because the deadline passed
-    bool overflowed = false;  // it was killed for writing past kCaptureLimit
+    bool overflowed = false;  // it was killed for writing past its capture limit
 };
 
 class Child {

@@ -45,7 +45,40 @@ async function loadPuppeteer() {
 const asRoot = process.getuid?.() === 0;
 
 // A key as the drivers name it: 'Enter', 'Tab', or one character.
-const webdriverKeys = { Enter: '\uE007', Tab: '\uE004', Control: '\uE009', Shift: '\uE008' };
+const webdriverKeys = {
+  Enter: '\uE007', Tab: '\uE004', Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', ArrowLeft: '\uE012',
+};
+
+// How long a page may take to answer one call before it is taken for hung
+// (a program that never yields, say): the call fails, and so does every
+// later one at once, so that a hung page fails its steps in seconds, not
+// each after its own wait.
+const answerWithin = 20000;
+
+// The value of `call` (a promise), or an error once the page has taken
+// longer than answerWithin; `page.hung` stays set after that.
+async function answered(page, call) {
+  if (page.hung) {
+    throw new Error(`the page stopped answering: ${page.hung}`);
+  }
+  // A call given up on may still fail later, when its browser is closed.
+  call.catch(() => {});
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page did not answer within ${answerWithin / 1000} s`)),
+      answerWithin);
+  });
+  try {
+    return await Promise.race([call, late]);
+  } catch (e) {
+    if (/did not answer within/.test(e.message)) {
+      page.hung = e.message;
+    }
+    throw e;
+  } finally {
+    clearTimeout(timer);
+  }
+}
 
 class PuppeteerPage {
   constructor(browser, page, name) {
@@ -65,21 +98,21 @@ class PuppeteerPage {
   }
 
   async open(url) {
-    await this.page.goto(url);
+    await answered(this, this.page.goto(url));
   }
 
   // The value of `fn(...args)`, run in the page.
   async run(fn, ...args) {
-    return this.page.evaluate(fn, ...args);
+    return answered(this, this.page.evaluate(fn, ...args));
   }
 
   // Runs `source` as a script of the page's own, whatever its policy says.
   async define(source) {
-    await this.page.evaluate(source);
+    await answered(this, this.page.evaluate(source));
   }
 
   async type(text) {
-    await this.page.keyboard.type(text);
+    await answered(this, this.page.keyboard.type(text));
   }
 
   // Puts `text` into the focused field at once, as an input method or a
@@ -89,37 +122,84 @@ class PuppeteerPage {
   // way, so there the command.
   async insertText(text) {
     if (this.name === 'chromium') {
-      await this.page.keyboard.sendCharacter(text);
+      await answered(this, this.page.keyboard.sendCharacter(text));
     } else {
       await this.run((t) => document.execCommand('insertText', false, t), text);
     }
+  }
+
+  // Pastes `text` `repeat` times and then `tail` (built in the page, so that
+  // megabytes need not cross the protocol) into the focused field as a real
+  // Ctrl+V does: the text goes to
+  // the system clipboard (navigator.clipboard.writeText; Chromium with the
+  // clipboard permissions granted to the page's origin, Firefox with none
+  // needed), then Ctrl+V hands it to the page as one `beforeinput` of type
+  // insertFromPaste.
+  async paste(text, repeat = 1, tail = '') {
+    if (this.name === 'chromium') {
+      const url = new URL(this.page.url());
+      await this.browser.defaultBrowserContext().overridePermissions(
+        url.protocol === 'file:' ? 'file://' : url.origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    }
+    const refused = await this.run(async (t, n, rest) => {
+      try {
+        await navigator.clipboard.writeText(t.repeat(n) + rest);
+        return '';
+      } catch (e) {
+        return String(e);
+      }
+    }, text, repeat, tail);
+    if (refused) {
+      throw new Error(`the clipboard took no text: ${refused}`);
+    }
+    await this.press('v', { ctrl: true });
+  }
+
+  // Presses a key as a keyboard layout gives it, `key` and `code` apart
+  // (the key in d's place on a Cyrillic layout: key 'в', code 'KeyD'), with
+  // the modifiers named, and the text it types, if any. Chromium alone:
+  // CDP's Input.dispatchKeyEvent sets them apart; the other drivers derive
+  // the code from the key.
+  async pressAs({ key, code, text = '', ctrl = false, alt = false }) {
+    const cdp = await this.page.createCDPSession();
+    const modifiers = (alt ? 1 : 0) | (ctrl ? 2 : 0);
+    const keyCode = /^Key[A-Z]$/.test(code) ? code.charCodeAt(3) : 0;
+    const event = { key, code, modifiers, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+    await answered(this, (async () => {
+      await cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...event, text, unmodifiedText: text });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+    })());
+    await cdp.detach();
   }
 
   // Presses `key` with the modifiers named; `held` presses it down twice,
   // the second time as the keyboard's repeat, before letting it go.
   async press(key, { ctrl = false, shift = false, held = false } = {}) {
     const keyboard = this.page.keyboard;
-    if (ctrl) await keyboard.down('Control');
-    if (shift) await keyboard.down('Shift');
-    await keyboard.down(key);
-    if (held) await keyboard.down(key);
-    await keyboard.up(key);
-    if (shift) await keyboard.up('Shift');
-    if (ctrl) await keyboard.up('Control');
+    await answered(this, (async () => {
+      if (ctrl) await keyboard.down('Control');
+      if (shift) await keyboard.down('Shift');
+      await keyboard.down(key);
+      if (held) await keyboard.down(key);
+      await keyboard.up(key);
+      if (shift) await keyboard.up('Shift');
+      if (ctrl) await keyboard.up('Control');
+    })());
   }
 
   async click(selector) {
-    await this.page.click(selector);
+    await answered(this, this.page.click(selector));
   }
 
   // Two clicks as one double click: the second comes as the first one's
   // page has left it.
   async doubleClick(selector) {
-    await this.page.click(selector, { count: 2 });
+    await answered(this, this.page.click(selector, { count: 2 }));
   }
 
   async setViewport(width, height) {
-    await this.page.setViewport({ width, height });
+    await answered(this, this.page.setViewport({ width, height }));
   }
 
   // Starts an input method's composition of `text` in the focused field, as
@@ -127,13 +207,14 @@ class PuppeteerPage {
   // Input.imeSetComposition; the other drivers have none).
   async compose(text) {
     const cdp = await this.page.createCDPSession();
-    await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await answered(this, cdp.send('Input.imeSetComposition',
+      { text, selectionStart: text.length, selectionEnd: text.length }));
     await cdp.detach();
   }
 
   // The system's colour scheme as the page sees it: 'dark' or 'light'.
   async colorScheme(value) {
-    await this.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+    await answered(this, this.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]));
   }
 
   async close() {
@@ -183,12 +264,19 @@ class WebDriverPage {
     this.problems = [];
   }
 
-  async call(method, path, body, timeout) {
+  // The driver's answer to one command; a command that takes longer than
+  // answerWithin is given up (its request aborted, so that nothing is left
+  // waiting), and the page taken for hung.
+  async call(method, path, body, timeout = answerWithin + 1000) {
+    return answered(this, this.request(method, path, body, timeout));
+  }
+
+  async request(method, path, body, timeout) {
     const response = await fetch(`${this.base}/session/${this.session}${path}`, {
       method,
       headers: { 'Content-Type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
-      signal: timeout === undefined ? undefined : AbortSignal.timeout(timeout),
+      signal: AbortSignal.timeout(timeout),
     });
     const reply = await response.json();
     if (!response.ok) {
@@ -220,6 +308,45 @@ class WebDriverPage {
 
   async insertText(text) {
     await this.run((t) => document.execCommand('insertText', false, t), text);
+  }
+
+  // Pastes `text` `repeat` times and then `tail` into the focused field as
+  // a real Ctrl+V does. WebKit's clipboard
+  // takes no text from a script (navigator.clipboard.writeText is refused),
+  // so a helper field of the script's own holds it, selected, for a Ctrl+C;
+  // then the field that had the focus gets it back, with its selection, and
+  // Ctrl+V hands the text to the page as one `beforeinput` of type
+  // insertFromPaste. Laying out megabytes in the helper takes WebKit many
+  // seconds, so text longer than a mebibyte goes in by the insertText
+  // command instead, which in WebKit fires the page's `beforeinput` too.
+  async paste(text, repeat = 1, tail = '') {
+    const length = text.length * repeat + tail.length;
+    if (length > 1 << 20) {
+      await this.run((t, n, rest) => document.execCommand('insertText', false, t.repeat(n) + rest),
+        text, repeat, tail);
+      return;
+    }
+    await this.run((t, n, rest) => {
+      const field = document.activeElement;
+      window.tombnovelesPasteInto = { field, start: field.selectionStart, end: field.selectionEnd };
+      const helper = document.createElement('textarea');
+      helper.id = 'tombnoveles-paste-helper';
+      helper.setAttribute('wrap', 'off');
+      helper.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; opacity: 0; white-space: pre';
+      document.body.appendChild(helper);
+      helper.value = t.repeat(n) + rest;
+      helper.focus();
+      helper.select();
+    }, text, repeat, tail);
+    await this.press('c', { ctrl: true });
+    await this.run(() => {
+      const { field, start, end } = window.tombnovelesPasteInto;
+      document.getElementById('tombnoveles-paste-helper').remove();
+      delete window.tombnovelesPasteInto;
+      field.focus();
+      field.setSelectionRange(start, end);
+    });
+    await this.press('v', { ctrl: true });
   }
 
   async press(key, { ctrl = false, shift = false, held = false } = {}) {
@@ -305,8 +432,9 @@ async function launchWebKit() {
       }
       return new WebDriverPage(driver, base, reply.value.sessionId);
     } catch (e) {
-      // Until the driver listens, its port refuses the connection.
-      if (e.cause?.code !== 'ECONNREFUSED' || Date.now() > deadline) {
+      // Until the driver listens, its port refuses the connection, or drops
+      // it while the driver starts.
+      if (!(e instanceof TypeError && e.cause?.code) || Date.now() > deadline) {
         endGroup(driver);
         throw e;
       }

@@ -17,6 +17,7 @@ import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { sameText } from './bounded.mjs';
 import { launch, pageFolder, waitFor } from './drivers.mjs';
 
 const folder = pageFolder(process.argv[2]);
@@ -32,6 +33,9 @@ const ended = (exitStatus) => `A program véget ért. Kilépési állapota: ${ex
 // How much of an echoed answer line the transcript shows.
 const echoLimit = 10000;
 const wait = 30000;
+// As much of the transcript as a step reads: far more than any step's
+// dialogue, so that a page whose output runs away fails with an excerpt.
+const readAtMost = 1 << 20;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
 let server;
@@ -67,13 +71,17 @@ before(async () => {
     setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 3000 : 0);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await startBrowser();
+});
+
+async function startBrowser() {
   page = await launch(browserName);
   // The policy's refusals, from the first script on, where the driver can.
   await page.beforeLoad(() => {
     window.refused = [];
     document.addEventListener('securitypolicyviolation', (e) => window.refused.push(e.violatedDirective));
   });
-});
+}
 
 after(async () => {
   await page?.close();
@@ -89,11 +97,11 @@ const origins = {
 // error, whether its box is shown, the status line, the field, and what has
 // the focus.
 function shown() {
-  return page.run(() => {
+  return page.run((most) => {
     const answer = document.getElementById('answer');
     return {
-      transcript: document.getElementById('transcript').textContent,
-      stderr: document.getElementById('stderr').textContent,
+      transcript: document.getElementById('transcript').textContent.slice(0, most),
+      stderr: document.getElementById('stderr').textContent.slice(0, most),
       stderrShown: !document.getElementById('stderr-box').hidden,
       status: document.getElementById('status').textContent,
       again: !document.getElementById('again').hidden,
@@ -101,14 +109,14 @@ function shown() {
       fieldEnabled: !answer.disabled,
       focus: document.activeElement.id,
     };
-  });
+  }, readAtMost);
 }
 
 // Waits until the transcript is exactly `text`: the page waits for the next
 // answer with its prompt on screen.
 async function transcriptIs(text) {
   await waitFor(page, wait, (t) => document.getElementById('transcript').textContent === t, text);
-  assert.equal((await shown()).transcript, text);
+  sameText((await shown()).transcript, text, 'the transcript');
 }
 
 async function endsWith(message) {
@@ -125,13 +133,12 @@ async function answerWith(answer) {
   await page.press('Enter');
 }
 
-// Pastes `text` into the answer field as one insertion, as a paste or a
-// drop of text does; `repeat` and `tail`, if given, build it in the page.
+// Pastes `text` into the answer field as a real Ctrl+V does (drivers.mjs);
+// `repeat` and `tail`, if given, build it in the page. The field keeps its
+// caret where it has the focus already.
 async function paste(text, repeat = 1, tail = '') {
-  await page.run((t, n, rest) => {
-    document.getElementById('answer').focus();
-    document.execCommand('insertText', false, t.repeat(n) + rest);
-  }, text, repeat, tail);
+  await page.run(() => document.getElementById('answer').focus());
+  await page.paste(text, repeat, tail);
 }
 
 // Waits until the transcript is taller than its box and scrolled to its
@@ -152,6 +159,7 @@ async function newRun() {
   assert.equal(now.again, false);
   assert.equal(now.stderr, '', "the last run's standard error is still there");
   assert.equal(now.stderrShown, false, 'the standard-error box is still shown');
+  assert.equal(now.field, '', "the last run's text is still in the field");
   assert.equal(now.fieldEnabled, true);
   assert.equal(now.focus, 'answer');
 }
@@ -194,6 +202,12 @@ for (const [where, url] of Object.entries(origins)) {
   // Well within the suite's own time limit for the file, so that a step
   // that hangs fails here and the browser is closed after it.
   test(`${browserName}: the page ${where}`, { timeout: 120000 }, async (t) => {
+    // A page that stopped answering in the other origin's steps takes its
+    // browser with it.
+    if (page.hung) {
+      await page.close().catch(() => {});
+      await startBrowser();
+    }
     // Each step starts from a page just opened, so that one that fails
     // leaves the others as they were.
     async function fresh() {
@@ -284,7 +298,7 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('d', { ctrl: true });
       await endsWith(ended(1));
       const now = await shown();
-      assert.equal(now.transcript, opening + count + '1\n' + element(1) + '\n');
+      sameText(now.transcript, opening + count + '1\n' + element(1) + '\n', 'the transcript');
       assert.equal(now.stderr, inputEnded);
       assert.equal(now.stderrShown, true);
       assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
@@ -329,6 +343,39 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('Enter');
       await transcriptIs(asked + '30\n' + '11\n21\n31\n');
       await endsWith(ended(0));
+    });
+
+    await t.test('a paste into a field that holds text goes in at the caret, between the text before and after it', async () => {
+      await fresh();
+      await page.type('27');
+      await page.press('ArrowLeft');
+      await paste('\n41\n-');
+      const asked = opening + count + '2\n' + element(1) + '41\n' + element(2);
+      await transcriptIs(asked);
+      assert.equal((await shown()).field, '-7');
+      await page.press('Enter');
+      await transcriptIs(asked + '-7\n' + '42\n-6\n');
+      await endsWith(ended(0));
+    });
+
+    // Where no paste announces them: a phone keyboard's Enter, or text
+    // inserted without a `beforeinput` (execCommand fires none in Chromium
+    // and Firefox; in WebKit it does, so there this is the paste's path).
+    await t.test('line breaks that get into the field all the same send the lines that they end', async () => {
+      await fresh();
+      await page.run(() => {
+        document.getElementById('answer').focus();
+        document.execCommand('insertText', false, '1\n5\n');
+      });
+      await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
+      await endsWith(ended(0));
+    });
+
+    await t.test('a new run starts with an empty field', async () => {
+      await fresh();
+      await paste('0\n12');
+      await endsWith(ended(0));
+      await newRun();
     });
 
     await t.test('a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
@@ -432,8 +479,30 @@ for (const [where, url] of Object.entries(origins)) {
         await page.press('Enter');
         await new Promise((done) => setTimeout(done, 200));
         const now = await shown();
-        assert.equal(now.transcript, opening + count, 'the Enter of the composition sent the line');
+        sameText(now.transcript, opening + count, 'the transcript after the Enter of a composition');
         assert.equal(now.field, '5');
+      });
+
+      // Chromium's protocol alone sets a key's `key` and `code` apart, as a
+      // keyboard layout does; the other drivers derive the one from the other.
+      await t.test("on other layouts: Ctrl+D by the key in d's place ends the input; Ctrl+Alt+D (AltGr+D) sends nothing", async () => {
+        await fresh();
+        await answerWith('1');
+        await transcriptIs(opening + count + '1\n' + element(1));
+        await page.type('5');
+        // AltGr+D on a Hungarian Windows layout, which types Đ.
+        await page.pressAs({ key: 'Đ', code: 'KeyD', text: 'Đ', ctrl: true, alt: true });
+        await new Promise((done) => setTimeout(done, 200));
+        const now = await shown();
+        sameText(now.transcript, opening + count + '1\n' + element(1), 'the transcript after AltGr+D');
+        assert.match(now.field, /^5/, 'AltGr+D took the text in the field');
+        assert.equal(now.status, '');
+        await page.run(() => {
+          document.getElementById('answer').value = '';
+        });
+        // Ctrl and the key in d's place on a Cyrillic layout.
+        await page.pressAs({ key: 'в', code: 'KeyD', ctrl: true });
+        await endsWith(ended(1));
       });
     }
 
@@ -475,7 +544,7 @@ for (const [where, url] of Object.entries(origins)) {
         await transcriptIs(opening + count);
         await new Promise((done) => setTimeout(done, 600));
         const now = await shown();
-        assert.equal(now.transcript, opening + count, 'more than one run, or an answer given');
+        sameText(now.transcript, opening + count, 'the transcript, after more than one run or an answer given');
         assert.equal(now.focus, 'answer');
         await answerWith('0');
         await endsWith(ended(0));

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { sameText } from '../browser/bounded.mjs';
 
 const program = process.env.TOMBNOVELES_UNDER_TEST || process.argv[2];
 const said = JSON.parse(readFileSync(process.argv[3], 'utf8'));
@@ -17,8 +18,14 @@ const refuse = fileURLToPath(new URL('no-memory-growth.cjs', import.meta.url));
 test('a line that needs more memory than there is', () => {
   // More than the 16 MiB that the program starts with.
   const input = '1\n' + ' '.repeat(20 << 20) + '41\n';
-  const got = spawnSync(process.execPath, ['--require', refuse, program], { input, encoding: 'utf8' });
-  assert.equal(got.stdout, said.opening + said.count + said.element.replace('%d', 1));
-  assert.equal(got.stderr, 'tombnoveles.js: Aborted(OOM)\n');
+  // What it writes is bounded, and so is its time: a runaway fails at once.
+  const got = spawnSync(process.execPath, ['--require', refuse, program],
+    { input, encoding: 'utf8', maxBuffer: 1 << 20, timeout: 60000 });
+  // The program ends before it has read all of its input, which may leave
+  // the rest unwritten (EPIPE); a run past its time or its output is an
+  // error of its own.
+  assert.ok(!got.error || got.error.code === 'EPIPE', String(got.error));
+  sameText(got.stdout, said.opening + said.count + said.element.replace('%d', 1), 'standard output');
+  sameText(got.stderr, 'tombnoveles.js: Aborted(OOM)\n', 'standard error');
   assert.equal(got.status, 134);
 });

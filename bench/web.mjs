@@ -127,7 +127,7 @@ async function measure(name, url) {
 const scratch = mkdtempSync(join(tmpdir(), 'tombnoveles-bench-'));
 try {
   execFileSync('unzip', ['-q', zip, '-d', scratch]);
-  const folder = join(scratch, readdirSync(scratch)[0]);
+  const folder = scratch;
   const sizes = pageFiles(folder).map((f) => [f, execFileSync('gzip', ['-9nc', join(folder, f)]).length]);
   const weight = sizes.reduce((sum, [, n]) => sum + n, 0);
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;

@@ -1,11 +1,10 @@
 # Read by CPack for each package: the components that package holds. A .deb
 # carries Debian's copyright file and changelog in place of LICENSE, and the
 # program linked with the system's C++ library; the tarball carries the
-# static program, with the notice of the C library in it. An archive unpacks
-# into a folder of its own name. CPack's own environment gets the packages'
-# time (packaging/epoch.py) and UTC, so that what it runs (strip, which
-# stamps a Windows exe, and packaging/reproducible.py) gives the same bytes
-# in every build.
+# static program, with the notice of the C library in it. CPack's own
+# environment gets the packages' time (packaging/epoch.py) and UTC, so that
+# what it runs (strip, which stamps a Windows exe, and
+# packaging/reproducible.py) gives the same bytes in every build.
 if(NOT CPACK_TOMBNOVELES_PYTHON)
   message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
 endif()
@@ -50,5 +49,15 @@ else()
   else()
     set(CPACK_COMPONENTS_ALL program manual readme license)
   endif()
-  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # A tarball unpacks into a folder of its own name (the README's install
+  # strips it). A zip holds its files at its top: Explorer's Extract All,
+  # macOS's Archive Utility and ChromeOS's Files make the folder named after
+  # the zip themselves, so a folder inside it would only nest there; unzip
+  # on the command line takes -d FOLDER.
+  if(CPACK_GENERATOR STREQUAL "ZIP")
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  else()
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  endif()
 endif()

@@ -221,8 +221,8 @@
     console.error(e);
     if (/CompileError|unsafe-eval|WebAssembly/.test(String(e && e.message))) {
       return 'A program nem tudott elindulni: a kiszolgáló biztonsági szabályzata ' +
-        '(Content-Security-Policy) nem engedi a WebAssemblyt. A kiszolgálónak a ' +
-        "script-src irányelvben meg kell engednie a 'wasm-unsafe-eval' forrást.";
+        '(Content-Security-Policy) nem engedélyezi a WebAssembly futtatását. A kiszolgálónak a ' +
+        "script-src irányelvben meg kell engednie a 'wasm-unsafe-eval' kulcsszót.";
     }
     return 'A program nem tudott elindulni.';
   }

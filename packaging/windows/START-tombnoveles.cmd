@@ -1,8 +1,28 @@
 @echo off
-rem Runs tombnoveles.exe in this window and then waits for a key, so that
-rem a double click leaves the results on screen; ends with the program's
-rem exit status. tombnoveles.exe itself ends at once, as scripts expect.
+rem Runs tombnoveles.exe, which stands in the same folder as this script,
+rem in this window, then waits for a key, so that a double click leaves the
+rem results on screen; ends with the program's exit status. tombnoveles.exe
+rem itself ends at once, as scripts expect. The program is found by this
+rem script's own folder, whatever the working folder (Run as administrator
+rem starts in System32) and whatever the folder's name. Where it is not
+rem there, the script was started from inside the zip, which Explorer shows
+rem like a folder but runs each file of alone: it says to extract the zip.
+rem Only ASCII here: cmd reads this file in the console's code page.
+setlocal
+if not exist "%~dp0tombnoveles.exe" goto alone
 "%~dp0tombnoveles.exe" %*
 set status=%ERRORLEVEL%
 pause
 exit /b %status%
+
+:alone
+echo A tombnoveles.exe nincs e mellett a fajl mellett: a zip-fajlt meg nem bontottad ki.
+echo Kattints jobb gombbal a zip-fajlra, valaszd az "Osszes kibontasa..." parancsot,
+echo majd a kibontott mappaban inditsd el a START-tombnoveles.cmd fajlt.
+echo.
+echo tombnoveles.exe is not beside this file: the zip has not been extracted.
+echo Right-click the zip, choose "Extract All...", then start START-tombnoveles.cmd
+echo in the extracted folder.
+echo.
+pause
+exit /b 1

@@ -571,7 +571,7 @@ for (const [where, url] of Object.entries(origins)) {
           disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
         }));
         page.problems.splice(reported);
-        assert.match(now.loading, /^A program betöltődik\. Ha ez a sor nem tűnik el, a program\s+nem tudott elindulni/);
+        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program\s+nem tudott elindulni/);
         assert.deepEqual(now.disabled, [true, true]);
       });
 

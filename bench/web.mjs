@@ -14,6 +14,11 @@
 //     feed (tests/browser/drivers.mjs, insertText) to the end of the run, as
 //     this script sees it, and the peak resident memory of the processes
 //     that render pages (VmHWM), the browser fresh.
+//   pastes: a paste of 8,192 and of 65,536 refused answers as a real Ctrl+V
+//     gives it (tests/browser/drivers.mjs, paste), from the paste's
+//     `beforeinput` to the transcript laid out with the prompt that each
+//     line asks again, each in a browser of its own; target 2 s for 65,536
+//     lines.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
 // dialogue.json (what the program writes, from tests/dialogue.txt).
@@ -31,6 +36,7 @@ const loads = Number(process.argv[3] ?? 5);
 const said = JSON.parse(readFileSync(join(root, 'build-web', 'dialogue', 'dialogue.json'), 'utf8'));
 const engines = process.argv[4]?.split(',') ?? browsers;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const pastedLines = [8192, 65536];
 
 // The processes below `pid`.
 function descendants(pid) {
@@ -70,6 +76,38 @@ function rendererPeak(pid) {
     }
   }
   return peak;
+}
+
+// A paste of `lines` refused answers: the seconds from its `beforeinput` to
+// the transcript laid out with every prompt it asks again.
+async function pasteSeconds(name, url, lines) {
+  const page = await launch(name, { answerWithin: 600000 });
+  try {
+    await page.open(url);
+    const asked = said.opening + said.count;
+    await waitFor(page, 30000, (t) => document.getElementById('transcript').textContent === t, asked);
+    await page.run(() => {
+      const answer = document.getElementById('answer');
+      window.benchPasted = null;
+      answer.addEventListener('beforeinput', () => {
+        window.benchPasted ??= performance.now();
+      }, true);
+      answer.focus();
+    });
+    await page.paste('x\n', lines);
+    const length = asked.length + lines * ('x\n' + said.count).length;
+    const ms = await waitFor(page, 600000, (n) => {
+      const transcript = document.getElementById('transcript');
+      if (transcript.textContent.length < n) {
+        return 0;
+      }
+      // Reading a size lays the transcript out.
+      return transcript.scrollHeight && performance.now() - window.benchPasted;
+    }, length);
+    return ms / 1000;
+  } finally {
+    await page.close();
+  }
 }
 
 async function measure(name, url) {
@@ -118,9 +156,16 @@ async function measure(name, url) {
     await page.insertText('0'.repeat(8 * 1024 * 1024 - 3) + '41\n');
     await waitFor(page, 120000, () => document.getElementById('status').textContent !== '');
     const seconds = (performance.now() - start) / 1000;
-    return { firstPrompt: median(firstPrompts), roundTrip, seconds, memory: rendererPeak(page.pid) };
-  } finally {
+    const memory = rendererPeak(page.pid);
     await page.close();
+    page = null;
+    const pastes = [];
+    for (const lines of pastedLines) {
+      pastes.push(await pasteSeconds(name, url, lines));
+    }
+    return { firstPrompt: median(firstPrompts), roundTrip, seconds, memory, pastes };
+  } finally {
+    await page?.close();
   }
 }
 
@@ -137,13 +182,16 @@ try {
   console.log(`weight (gzip -9: ${sizes.map(([f, n]) => `${f} ${kib(n)}`).join(', ')}): ` +
     `${kib(weight)}, target <= 128 KiB ${ok(weight <= 128 * 1024)}`);
   console.log('');
-  console.log(`| browser | first prompt (median of ${loads}) | round trip (median of 50) | 8 MiB answer | its renderer's peak memory |`);
-  console.log('| --- | ---: | ---: | ---: | ---: |');
+  console.log(`| browser | first prompt (median of ${loads}) | round trip (median of 50) | 8 MiB answer | ` +
+    `its renderer's peak memory | ${pastedLines.map((n) => `paste of ${n.toLocaleString('en')} lines`).join(' | ')} |`);
+  console.log(`| --- | ---: | ---: | ---: | ---: |${' ---: |'.repeat(pastedLines.length)}`);
   const url = pathToFileURL(join(folder, 'index.html')).href;
   for (const name of engines) {
     const m = await measure(name, url);
+    const pastes = m.pastes.map((t, i) => `${t.toFixed(2)} s` +
+      (pastedLines[i] === 65536 ? `, <= 2 s ${ok(t <= 2)}` : '')).join(' | ');
     console.log(`| ${name} | ${m.firstPrompt.toFixed(0)} ms, <= 150 ms ${ok(m.firstPrompt <= 150)} | ` +
-      `${m.roundTrip.toFixed(2)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB |`);
+      `${m.roundTrip.toFixed(2)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB | ${pastes} |`);
   }
 } finally {
   rmSync(scratch, { recursive: true, force: true });

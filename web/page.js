@@ -9,21 +9,22 @@
 // field comes disabled, under a line saying that the program is loading,
 // which stays where the script cannot run; where the program cannot start,
 // the status says why, in Hungarian. Embedded in another page, the page
-// takes the focus only once the user has clicked into it.
+// takes the focus only once the user has clicked into it; a click outside a
+// control gives it back to the field.
 'use strict';
 (function () {
   var transcript = document.getElementById('transcript');
   var stderrBox = document.getElementById('stderr-box');
   var stderr = document.getElementById('stderr');
-  var form = document.getElementById('answer-form');
   var answer = document.getElementById('answer');
-  var sendButton = form.querySelector('button[type=submit]');
+  var sendButton = document.getElementById('send');
   var endButton = document.getElementById('end');
   var status = document.getElementById('status');
   var again = document.getElementById('again');
   var loading = document.getElementById('loading');
   var promptLine = document.getElementById('prompt');
   var results = document.getElementById('results');
+  var help = document.getElementById('help');
   var encoder = new TextEncoder();
   // In a frame of another page (a course page), whose reader may be busy
   // elsewhere: the focus is taken only while this page has it already, and
@@ -39,6 +40,13 @@
   // more it had: the program gets the whole line, but laying out megabytes
   // of one line would cost the page far more than the program's own work.
   var echoLimit = 10000;
+  // The transcript is laid out in blocks of this many lines at most: a
+  // browser lays out the lines of one block together, so that a single
+  // block of thousands of lines (a long paste, each line echoed and asked
+  // again) would cost it time that grows faster than the transcript does.
+  var blockLines = 64;
+  var block = null;
+  var blockEnds = 0;
   var run = null;
   var scrollPending = false;
 
@@ -63,10 +71,7 @@
 
   // Adds `text` to `element`, in a span of class `kind`; a run of the same
   // kind grows one text node.
-  function append(element, text, kind) {
-    if (text === '') {
-      return;
-    }
+  function appendSpan(element, text, kind) {
     var last = element.lastElementChild;
     if (last && last.className === kind) {
       last.firstChild.appendData(text);
@@ -76,9 +81,31 @@
       span.appendChild(document.createTextNode(text));
       element.appendChild(span);
     }
-    if (element === transcript) {
-      follow();
+  }
+
+  // Adds `text` to the end of the transcript, as `kind`, starting a new
+  // block where the last one has its blockLines line ends.
+  function append(text, kind) {
+    for (var at = 0; at < text.length;) {
+      if (!block || blockEnds >= blockLines) {
+        block = transcript.appendChild(document.createElement('div'));
+        blockEnds = 0;
+      }
+      // Up to the line end that fills the block, or all that is left.
+      var end = at;
+      while (blockEnds < blockLines) {
+        var lineEnd = text.indexOf('\n', end);
+        if (lineEnd === -1) {
+          end = text.length;
+          break;
+        }
+        end = lineEnd + 1;
+        blockEnds++;
+      }
+      appendSpan(block, text.slice(at, end), kind);
+      at = end;
     }
+    follow();
   }
 
   // One run of the program: its input not yet read, the read that waits for
@@ -124,10 +151,10 @@
     for (var i = 0; i < lines.length; i++) {
       if (i > 0) {
         this.endEcho();
-        append(transcript, '\n', 'in');
+        append('\n', 'in');
       }
       var shown = lines[i].slice(0, Math.max(0, echoLimit - this.echoed));
-      append(transcript, shown, 'in');
+      append(shown, 'in');
       this.echoed += shown.length;
       this.left += lines[i].length - shown.length;
     }
@@ -136,7 +163,7 @@
   // Says how much of an echoed line was left out, if anything was.
   Run.prototype.endEcho = function () {
     if (this.left > 0) {
-      append(transcript, ' [… és még ' + this.left.toLocaleString('hu') + ' karakter]', 'left-out');
+      append(' [… és még ' + this.left.toLocaleString('hu') + ' karakter]', 'left-out');
     }
     this.echoed = 0;
     this.left = 0;
@@ -180,13 +207,15 @@
     var text = this.decoders[fd].decode(bytes, { stream: true });
     if (fd === 1) {
       this.endEcho();
-      append(transcript, text, 'out');
+      append(text, 'out');
       this.sinceRead += text;
       // The field's description: the prompt it answers, the last line so far.
       promptLine.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
     } else {
       stderrBox.hidden = false;
-      append(stderr, text, 'err');
+      if (text !== '') {
+        appendSpan(stderr, text, 'err');
+      }
     }
     return 0;
   };
@@ -227,10 +256,14 @@
     return 'A program nem tudott elindulni.';
   }
 
+  var noWebAssembly = 'A program nem tud elindulni: ez a böngésző nem futtat WebAssembly kódot ' +
+    '(lehet, hogy ki van kapcsolva benne, például egy iskolai vagy céges beállítás miatt).';
+
   function start() {
     var current = new Run();
     run = current;
     transcript.textContent = '';
+    block = null;
     stderr.textContent = '';
     stderrBox.hidden = true;
     status.textContent = '';
@@ -239,10 +272,13 @@
     promptLine.textContent = '';
     results.textContent = '';
     loading.hidden = true;
-    if (typeof createTombnoveles !== 'function') {
+    // Without WebAssembly (switched off, or a browser that runs no code it
+    // compiles), the runtime would abort at once, in English.
+    if (typeof createTombnoveles !== 'function' || typeof WebAssembly !== 'object') {
       run = null;
       setInputEnabled(false);
-      status.textContent = 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.';
+      status.textContent = typeof WebAssembly !== 'object' ? noWebAssembly
+        : 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.';
       return;
     }
     setInputEnabled(true);
@@ -292,9 +328,11 @@
     }
   }
 
-  form.addEventListener('submit', function (event) {
-    event.preventDefault();
+  // Not a form's submission, which a frame sandboxed without allow-forms
+  // would block.
+  sendButton.addEventListener('click', function () {
     send('\n');
+    answer.focus();
   });
 
   // The key that types d, with Shift or Caps Lock too; where the keyboard
@@ -391,6 +429,29 @@
       event.preventDefault();
     }
   });
+
+  // A click on the page outside its controls (in the transcript, say) gives
+  // the focus back to the field, so that what is typed next is not lost; a
+  // click that has selected text leaves the focus where it is, so that the
+  // text can be copied.
+  document.addEventListener('click', function (event) {
+    var selection = window.getSelection();
+    if (answer.disabled || event.target.closest('a, button, input, label, select, summary, textarea') ||
+        (selection && !selection.isCollapsed)) {
+      return;
+    }
+    answer.focus({ preventScroll: true });
+  });
+
+  // In a short window (a phone's keyboard up, a low frame) the help folds up
+  // behind its „Súgó”, one click away; in a tall one it stands open. Where
+  // no script runs it stays open, as the page comes.
+  var shortWindow = window.matchMedia('(max-height: 30rem)');
+  function fitHelp() {
+    help.open = !shortWindow.matches;
+  }
+  fitHelp();
+  shortWindow.addEventListener('change', fitHelp);
 
   // The end of the transcript stays in view whatever changes its size: a
   // window that shrinks, a phone's keyboard that opens.

@@ -52,11 +52,12 @@ const webdriverKeys = {
 // How long a page may take to answer one call before it is taken for hung
 // (a program that never yields, say): the call fails, and so does every
 // later one at once, so that a hung page fails its steps in seconds, not
-// each after its own wait.
+// each after its own wait. A benchmark that times what may take longer
+// gives launch() its own `answerWithin`.
 const answerWithin = 20000;
 
 // The value of `call` (a promise), or an error once the page has taken
-// longer than answerWithin; `page.hung` stays set after that.
+// longer than page.answerWithin; `page.hung` stays set after that.
 async function answered(page, call) {
   if (page.hung) {
     throw new Error(`the page stopped answering: ${page.hung}`);
@@ -65,8 +66,8 @@ async function answered(page, call) {
   call.catch(() => {});
   let timer;
   const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`the page did not answer within ${answerWithin / 1000} s`)),
-      answerWithin);
+    timer = setTimeout(() => reject(new Error(`the page did not answer within ${page.answerWithin / 1000} s`)),
+      page.answerWithin);
   });
   try {
     return await Promise.race([call, late]);
@@ -98,17 +99,34 @@ class PuppeteerPage {
   }
 
   async open(url) {
+    this.frame = null;
     await answered(this, this.page.goto(url));
+  }
+
+  // Where run(), click() and the rest act: the page, or the frame entered.
+  get context() {
+    return this.frame ?? this.page;
+  }
+
+  // Acts in the frame that the element `selector` of the page is, until
+  // leaveFrame(); keys go wherever the focus is, as ever.
+  async enterFrame(selector) {
+    const element = await answered(this, this.page.$(selector));
+    this.frame = await answered(this, element.contentFrame());
+  }
+
+  async leaveFrame() {
+    this.frame = null;
   }
 
   // The value of `fn(...args)`, run in the page.
   async run(fn, ...args) {
-    return answered(this, this.page.evaluate(fn, ...args));
+    return answered(this, this.context.evaluate(fn, ...args));
   }
 
   // Runs `source` as a script of the page's own, whatever its policy says.
   async define(source) {
-    await answered(this, this.page.evaluate(source));
+    await answered(this, this.context.evaluate(source));
   }
 
   async type(text) {
@@ -189,13 +207,40 @@ class PuppeteerPage {
   }
 
   async click(selector) {
-    await answered(this, this.page.click(selector));
+    await answered(this, this.context.click(selector));
   }
 
   // Two clicks as one double click: the second comes as the first one's
   // page has left it.
   async doubleClick(selector) {
-    await answered(this, this.page.click(selector, { count: 2 }));
+    await answered(this, this.context.click(selector, { count: 2 }));
+  }
+
+  // Selects text with the mouse, as a person does: a press near the start
+  // of the element `selector`, a drag across it, a release.
+  async dragAcross(selector) {
+    await answered(this, (async () => {
+      const box = await (await this.context.$(selector)).boundingBox();
+      const y = box.y + Math.min(box.height / 2, 12);
+      await this.page.mouse.move(box.x + 8, y);
+      await this.page.mouse.down();
+      await this.page.mouse.move(box.x + box.width * 0.6, y, { steps: 5 });
+      await this.page.mouse.up();
+    })());
+  }
+
+  // The media type that the page's style sheets see: 'print' or 'screen'
+  // (Chromium alone).
+  async mediaType(type) {
+    await answered(this, this.page.emulateMediaType(type));
+  }
+
+  // The name that the accessibility tree gives the element `selector`
+  // (Chromium alone: puppeteer's snapshot of the tree).
+  async accessibleName(selector) {
+    const element = await answered(this, this.page.$(selector));
+    const node = await answered(this, this.page.accessibility.snapshot({ root: element, interestingOnly: false }));
+    return node?.name ?? '';
   }
 
   async setViewport(width, height) {
@@ -222,16 +267,17 @@ class PuppeteerPage {
   }
 }
 
-async function launchPuppeteer(name) {
+async function launchPuppeteer(name, { args = [], prefs = {} }) {
   const driver = await loadPuppeteer();
   const options = name === 'chromium'
     ? {
       executablePath: process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium',
-      args: asRoot ? ['--no-sandbox'] : [],
+      args: [...(asRoot ? ['--no-sandbox'] : []), ...args],
     }
     : {
       browser: 'firefox',
       executablePath: process.env.TOMBNOVELES_FIREFOX || '/usr/bin/firefox-esr',
+      extraPrefsFirefox: prefs,
     };
   const browser = await driver.launch({ headless: true, ...options });
   return new PuppeteerPage(browser, await browser.newPage(), name);
@@ -267,7 +313,7 @@ class WebDriverPage {
   // The driver's answer to one command; a command that takes longer than
   // answerWithin is given up (its request aborted, so that nothing is left
   // waiting), and the page taken for hung.
-  async call(method, path, body, timeout = answerWithin + 1000) {
+  async call(method, path, body, timeout = this.answerWithin + 1000) {
     return answered(this, this.request(method, path, body, timeout));
   }
 
@@ -363,6 +409,40 @@ class WebDriverPage {
     await this.call('POST', `/element/${Object.values(element)[0]}/click`, {});
   }
 
+  // Runs `source` as a script of the page's own, whatever its policy says.
+  async define(source) {
+    await this.call('POST', '/execute/sync', { script: source, args: [] });
+  }
+
+  async dragAcross(selector) {
+    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    const id = Object.values(element)[0];
+    const rect = await this.call('GET', `/element/${id}/rect`);
+    const origin = { 'element-6066-11e4-a52e-4f735466cecf': id };
+    const y = Math.round(Math.min(rect.height / 2, 12) - rect.height / 2);
+    await this.call('POST', '/actions', {
+      actions: [{
+        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', origin, x: Math.round(8 - rect.width / 2), y },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerMove', origin, x: Math.round(rect.width * 0.1), y, duration: 200 },
+          { type: 'pointerUp', button: 0 },
+        ],
+      }],
+    });
+    await this.call('DELETE', '/actions');
+  }
+
+  async enterFrame(selector) {
+    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    await this.call('POST', '/frame', { id: element });
+  }
+
+  async leaveFrame() {
+    await this.call('POST', '/frame/parent', {});
+  }
+
   async doubleClick(selector) {
     const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
     const origin = { 'element-6066-11e4-a52e-4f735466cecf': Object.values(element)[0] };
@@ -443,15 +523,21 @@ async function launchWebKit() {
   }
 }
 
-// A new browser of the kind `name` with one page open.
-export async function launch(name) {
+// A new browser of the kind `name` with one page open. Options: `args`,
+// more command-line arguments for Chromium; `prefs`, preferences for
+// Firefox; `answerWithin`, how long the page may take to answer one call
+// (milliseconds).
+export async function launch(name, options = {}) {
+  let page;
   if (name === 'webkit') {
-    return launchWebKit();
+    page = await launchWebKit();
+  } else if (name === 'chromium' || name === 'firefox') {
+    page = await launchPuppeteer(name, options);
+  } else {
+    throw new Error(`no browser ${name}: ${browsers.join(', ')}`);
   }
-  if (name === 'chromium' || name === 'firefox') {
-    return launchPuppeteer(name);
-  }
-  throw new Error(`no browser ${name}: ${browsers.join(', ')}`);
+  page.answerWithin = options.answerWithin ?? answerWithin;
+  return page;
 }
 
 // Waits until `fn(...args)` in the page returns something true, and returns

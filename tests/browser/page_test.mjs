@@ -12,9 +12,10 @@
 // program writes, from tests/dialogue.txt.)
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { createReadStream, existsSync, readFileSync } from 'node:fs';
+import { copyFileSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { sameText } from './bounded.mjs';
@@ -39,38 +40,70 @@ const readAtMost = 1 << 20;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
 let server;
+// A second server of the same files, on another port: another origin, as a
+// learning platform's host page is to the page that it embeds.
+let otherServer;
 let page;
 
-before(async () => {
-  server = createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const name = url.pathname.replace(/^\/$/, '/index.html');
-    // A course page that embeds the page below its fold.
-    if (name === '/host.html') {
-      response.writeHead(200, { 'Content-Type': types['.html'] });
-      response.end('<!DOCTYPE html><html lang="en"><title>host</title><link rel="icon" href="data:,">' +
-        '<p id="top">A course page.</p>' +
-        '<div style="height: 3000px"></div><iframe id="frame" src="index.html" width="600" height="500"></iframe>');
-      return;
-    }
-    // Under /broken/ the program's script is missing; under /slow/ it comes
-    // three seconds late.
-    const served = name.replace(/^\/(broken|slow)\//, '/');
-    const file = join(folder, decodeURIComponent(served));
-    if (name === '/broken/tombnoveles.js' || !file.startsWith(folder + '/') || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    // ?policy=... sends that Content-Security-Policy with the page, as a
-    // server with its own policy does.
-    const policy = url.searchParams.get('policy');
-    response.writeHead(200, {
-      'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-      ...(policy ? { 'Content-Security-Policy': policy } : {}),
-    });
-    setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 3000 : 0);
+// The frames that learning platforms embed the page in, by the host page
+// that holds each: a sandbox that lets scripts run, with and without the
+// frame's own origin, from this origin and from another; and the page
+// inlined as srcdoc, sandboxed and not. None allows forms.
+const sandboxes = {
+  'sandbox="allow-scripts"': (base) => `<iframe id="frame" sandbox="allow-scripts" src="${base}/index.html"`,
+  'sandbox="allow-scripts allow-same-origin"':
+    (base) => `<iframe id="frame" sandbox="allow-scripts allow-same-origin" src="${base}/index.html"`,
+  'sandbox="allow-scripts" from another origin':
+    () => `<iframe id="frame" sandbox="allow-scripts" src="http://127.0.0.1:${otherServer.address().port}/index.html"`,
+  'srcdoc with sandbox="allow-scripts"': () => `<iframe id="frame" sandbox="allow-scripts" srcdoc="${inlined()}"`,
+  'srcdoc': () => `<iframe id="frame" srcdoc="${inlined()}"`,
+};
+
+// index.html as a srcdoc attribute's value.
+function inlined() {
+  return readFileSync(join(folder, 'index.html'), 'utf8').replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+}
+
+function host(frame) {
+  return '<!DOCTYPE html><html lang="en"><title>host</title><link rel="icon" href="data:,">' +
+    `<p id="top">A course page.</p>${frame} width="600" height="500"></iframe>`;
+}
+
+function serve(request, response) {
+  const url = new URL(request.url, 'http://localhost');
+  const name = url.pathname.replace(/^\/$/, '/index.html');
+  // A course page that embeds the page below its fold; /frame.html?in=NAME,
+  // one that embeds it in the frame NAME.
+  if (name === '/host.html' || name === '/frame.html') {
+    response.writeHead(200, { 'Content-Type': types['.html'] });
+    response.end(host(name === '/host.html'
+      ? '<div style="height: 3000px"></div><iframe id="frame" src="index.html"'
+      : sandboxes[url.searchParams.get('in')](`http://127.0.0.1:${server.address().port}`)));
+    return;
+  }
+  // Under /broken/ the program's script is missing; under /slow/ it comes
+  // three seconds late.
+  const served = name.replace(/^\/(broken|slow)\//, '/');
+  const file = join(folder, decodeURIComponent(served));
+  if (name === '/broken/tombnoveles.js' || !file.startsWith(folder + '/') || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  // ?policy=... sends that Content-Security-Policy with the page, as a
+  // server with its own policy does.
+  const policy = url.searchParams.get('policy');
+  response.writeHead(200, {
+    'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+    ...(policy ? { 'Content-Security-Policy': policy } : {}),
   });
+  setTimeout(() => createReadStream(file).pipe(response), name === '/slow/tombnoveles.js' ? 3000 : 0);
+}
+
+before(async () => {
+  server = createServer(serve);
+  otherServer = createServer(serve);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await new Promise((done) => otherServer.listen(0, '127.0.0.1', done));
   await startBrowser();
 });
 
@@ -86,6 +119,7 @@ async function startBrowser() {
 after(async () => {
   await page?.close();
   server?.close();
+  otherServer?.close();
 });
 
 const origins = {
@@ -164,10 +198,12 @@ async function newRun() {
   assert.equal(now.focus, 'answer');
 }
 
-// Where the status line and the button stand, and whether the page is wider
-// than its window.
+// Where the field and its buttons stand once the page has drawn a frame at
+// its new size (the help folds up on the media query's change), and whether
+// the page is wider than its window.
 function layout() {
-  return page.run(() => {
+  return page.run(async () => {
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     const inView = (element) => {
       const r = element.getBoundingClientRect();
       return r.width > 0 && r.left >= 0 && r.right <= window.innerWidth && r.top >= 0 &&
@@ -176,7 +212,7 @@ function layout() {
     return {
       overflow: document.documentElement.scrollWidth > window.innerWidth,
       field: inView(document.getElementById('answer')),
-      send: inView(document.querySelector('button[type=submit]')),
+      send: inView(document.getElementById('send')),
       end: inView(document.getElementById('end')),
     };
   });
@@ -228,23 +264,28 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(now.lang, 'hu');
       // Screen readers announce what the transcript gains.
       assert.deepEqual(now.log, ['log', 'polite']);
-      assert.match(now.policy, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+      assert.match(now.policy, /(^|; )script-src 'strict-dynamic' 'sha256-[^']+' 'wasm-unsafe-eval'(;|$)/);
       assert.match(now.policy, /(^|; )default-src 'none'(;|$)/);
       assert.deepEqual(now.refused, [], 'the policy refused something that the page needs');
       assert.equal(now.focus, 'answer');
       for (const word of ['Válasz', 'Küldés', 'Bemenet lezárása', 'Új futtatás', 'Hibakimenet']) {
         assert.ok(now.words.includes(word), `no "${word}" in ${now.words.join(' | ')}`);
       }
-      // A script that the page does not load itself does not run; the
+      // Script in markup that the page does not hold itself does not run,
+      // as where a text of someone else's got into the page: an inline event
+      // handler. (Its policy trusts what its own hashed loader adds, and so,
+      // being unable to tell them apart, what a script adds by the DOM.) The
       // browser's report of that refusal is no problem of the page's.
       const reported = page.problems.length;
       const ran = await page.run(() => new Promise((done) => {
-        const script = document.createElement('script');
-        script.textContent = 'window.injected = true;';
-        document.head.appendChild(script);
+        const button = document.createElement('button');
+        button.setAttribute('onclick', 'window.injected = true;');
+        document.body.appendChild(button);
+        button.click();
+        button.remove();
         setTimeout(() => done(window.injected === true), 100);
       }));
-      assert.equal(ran, false, 'an inline script ran');
+      assert.equal(ran, false, 'an inline event handler ran');
       for (const problem of page.problems.splice(reported)) {
         assert.match(problem, /Content.Security.Policy/i);
       }
@@ -561,7 +602,165 @@ for (const [where, url] of Object.entries(origins)) {
       assert.ok(atEnd, 'the end of the transcript is out of view after the window shrank');
     });
 
+    await t.test('a click in the transcript gives the focus back to the field, so that typing answers', async () => {
+      await fresh();
+      await paste('x\n', 40);
+      await transcriptIs(opening + count + ('x\n' + count).repeat(40));
+      await page.click('#transcript');
+      assert.equal((await shown()).focus, 'answer', 'the click left the focus outside the field');
+      await answerWith('0');
+      await endsWith(ended(0));
+    });
+
+    await t.test('a drag that selects text in the transcript keeps the selection where it is', async () => {
+      await fresh();
+      await page.dragAcross('#transcript');
+      const now = await page.run(() => ({ selected: String(window.getSelection()), focus: document.activeElement.id }));
+      assert.notEqual(now.selected, '', 'the drag selected nothing');
+      assert.notEqual(now.focus, 'answer', 'the focus went to the field and took the selection with it');
+    });
+
+    await t.test('Tab reaches the transcript, to scroll it by the keyboard', async () => {
+      await fresh();
+      await paste('x\n', 60);
+      await transcriptIs(opening + count + ('x\n' + count).repeat(60));
+      await page.press('Tab', { shift: true });
+      const now = await page.run(() => {
+        const e = document.getElementById('transcript');
+        return { focus: document.activeElement.id, overflows: e.scrollHeight > e.clientHeight };
+      });
+      assert.deepEqual(now, { focus: 'transcript', overflows: true });
+    });
+
+    await t.test('in a short window the help is one click away, and the field and its buttons in view', async () => {
+      await fresh();
+      // A frame 420 px high, or a 1366x768 window at 150 % zoom.
+      await page.setViewport(1366, 420);
+      const before = { ...await layout(), ...await page.run(() => {
+        const r = document.querySelector('#help summary').getBoundingClientRect();
+        const form = document.getElementById('answer-form').getBoundingClientRect();
+        // The transcript takes the room there is: the field and its buttons
+        // stand at the bottom of the window, below it.
+        return { help: r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight,
+          room: window.innerHeight - form.bottom < 60 };
+      }) };
+      await page.click('#help summary');
+      const opened = await page.run(() => {
+        const r = document.querySelector('#help p').getBoundingClientRect();
+        return document.getElementById('help').open && r.height > 0 && r.top >= 0 && r.top < window.innerHeight;
+      });
+      await page.setViewport(800, 600);
+      assert.deepEqual(before, { overflow: false, field: true, send: true, end: true, help: true, room: true });
+      assert.equal(opened, true, 'the help does not open to its text');
+    });
+
+    await t.test('no accessibility violation at the start, with an overflowing transcript, and after a run', async () => {
+      await fresh();
+      assert.deepEqual(await audit(), [], 'at the start');
+      await paste('x\n', 60);
+      await transcriptIs(opening + count + ('x\n' + count).repeat(60));
+      assert.ok(await endInView(), 'the transcript does not overflow');
+      assert.deepEqual(await audit(), [], 'with an overflowing transcript');
+      await answerWith('0');
+      await endsWith(ended(0));
+      assert.deepEqual(await audit(), [], 'after a run');
+    });
+
+    if (browserName !== 'webkit') {
+      // Where the engine runs no WebAssembly: Chromium's V8 without its
+      // compilers (as JIT-blocking policies and Safari's Lockdown Mode leave
+      // it), Firefox with WebAssembly switched off. WebKitGTK's MiniBrowser
+      // has no such switch.
+      await t.test('where the browser runs no WebAssembly, the field stays disabled and the page says so in Hungarian', async () => {
+        const plain = await launch(browserName,
+          browserName === 'chromium' ? { args: ['--js-flags=--jitless'] } : { prefs: { 'javascript.options.wasm': false } });
+        try {
+          await plain.open(url());
+          await waitFor(plain, wait, () => document.getElementById('status').textContent !== '');
+          const now = await plain.run(() => ({
+            status: document.getElementById('status').textContent,
+            disabled: document.getElementById('answer').disabled,
+            transcript: document.getElementById('transcript').textContent,
+          }));
+          assert.match(now.status, /^A program nem tud elindulni: ez a böngésző nem futtat WebAssembly kódot/);
+          assert.doesNotMatch(now.status + now.transcript, /Aborted|RuntimeError|native wasm/);
+          assert.equal(now.disabled, true);
+        } finally {
+          await plain.close();
+        }
+      });
+    }
+
+    if (browserName === 'chromium') {
+      await t.test('printed, the page shows the whole run, greeting to status, without the field and buttons', async () => {
+        await fresh();
+        await paste('x\n', 100, '0\n');
+        await endsWith(ended(0));
+        await page.mediaType('print');
+        const printed = await page.run(() => {
+          const e = document.getElementById('transcript');
+          const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+          return {
+            whole: e.scrollHeight <= e.clientHeight + 1,
+            status: shown('status'),
+            form: shown('answer-form'),
+            again: shown('again'),
+          };
+        });
+        await page.mediaType('screen');
+        assert.deepEqual(printed, { whole: true, status: true, form: false, again: false });
+      });
+
+      await t.test('the status, which takes the focus at the end, is named by what it says', async () => {
+        await fresh();
+        await answerWith('0');
+        await endsWith(ended(0));
+        assert.equal(await page.accessibleName('#status'), ended(0));
+      });
+    }
+
+    if (where === 'from disk') {
+      await t.test('index.html alone, without the files beside it, says to extract the whole zip', async () => {
+        const alone = mkdtempSync(join(tmpdir(), 'tombnoveles-alone-'));
+        try {
+          copyFileSync(join(folder, 'index.html'), join(alone, 'index.html'));
+          const reported = page.problems.length;
+          await page.open(pathToFileURL(join(alone, 'index.html')).href);
+          await new Promise((done) => setTimeout(done, 500));
+          const now = await page.run(() => ({
+            loading: document.getElementById('loading').hidden ? ''
+              : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
+            disabled: document.getElementById('answer').disabled,
+          }));
+          page.problems.splice(reported);
+          assert.match(now.loading, /bontsd ki a teljes zip-fájlt, és a kibontott mappából nyisd meg az index\.html fájlt/);
+          assert.equal(now.disabled, true);
+        } finally {
+          rmSync(alone, { recursive: true, force: true });
+        }
+      });
+    }
+
     if (where === 'from a web server') {
+      for (const frame of Object.keys(sandboxes)) {
+        await t.test(`in a learning platform's frame, ${frame}, it starts and answers, „Küldés” too`, async () => {
+          await page.open(`http://127.0.0.1:${server.address().port}/frame.html?in=${encodeURIComponent(frame)}`);
+          await page.enterFrame('#frame');
+          try {
+            await transcriptIs(opening + count);
+            await page.click('#answer');
+            await page.type('1');
+            await page.click('#send');
+            await transcriptIs(opening + count + '1\n' + element(1));
+            await answerWith('5');
+            await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
+            await endsWith(ended(0));
+          } finally {
+            await page.leaveFrame();
+          }
+        });
+      }
+
       await t.test('where the server lets no script run, the field is disabled and the page says so', async () => {
         const reported = page.problems.length;
         await page.open(url() + "?policy=script-src%20'none'");
@@ -571,13 +770,15 @@ for (const [where, url] of Object.entries(origins)) {
           disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
         }));
         page.problems.splice(reported);
-        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program\s+nem tudott elindulni/);
+        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el,\s+a program nem tudott elindulni/);
         assert.deepEqual(now.disabled, [true, true]);
       });
 
       await t.test("where the server's policy forbids WebAssembly, the page says in Hungarian what it must allow", async () => {
         const reported = page.problems.length;
-        await page.open(url() + "?policy=default-src%20'self'");
+        // The page's own policy lets its loader run by its hash; this one
+        // lets any inline script run, but no WebAssembly.
+        await page.open(url() + "?policy=default-src%20'self'%20'unsafe-inline'");
         await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
         const now = await shown();
         page.problems.splice(reported);
@@ -653,7 +854,7 @@ for (const [where, url] of Object.entries(origins)) {
     }
 
     if (browserName === 'chromium') {
-      await t.test('no accessibility violation at the start, after a run, and at a phone\'s width, light and dark', async () => {
+      await t.test('no accessibility violation after a run, and at a phone\'s width, light and dark', async () => {
         for (const scheme of ['light', 'dark']) {
           await page.colorScheme(scheme);
           await fresh();

@@ -13,7 +13,7 @@ const folder = pageFolder(process.argv[2]);
 
 test('the page weighs at most 128 KiB compressed', () => {
   const files = pageFiles(folder);
-  assert.deepEqual(files, ['index.html', 'page.js', 'style.css', 'tombnoveles.js']);
+  assert.deepEqual(files, ['index.html', 'page.js', 'tombnoveles.js']);
   const weight = files.reduce((sum, f) => sum + gzipSync(readFileSync(join(folder, f)), { level: 9 }).length, 0);
   assert.ok(weight <= 128 * 1024, `${(weight / 1024).toFixed(1)} KiB`);
 });

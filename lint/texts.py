@@ -199,8 +199,8 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         said = json.load(f)
     listed = architectures(sys.argv[2])
-    for spec in sys.argv[3:]:
-        language, name, path = spec.split("=", 2)
+    for given in sys.argv[3:]:
+        language, name, path = given.split("=", 2)
         with open(path, encoding="utf-8") as f:
             text = f.read()
         if name.endswith("CONTRIBUTING.md"):

@@ -375,29 +375,38 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(0));
     });
 
-    await t.test('a pasted column of answers gives each line in turn, and keeps what follows the last line break', async () => {
-      await fresh();
-      await paste('3\n10\n20\n30');
-      const asked = opening + count + '3\n' + element(1) + '10\n' + element(2) + '20\n' + element(3);
-      await transcriptIs(asked);
-      assert.equal((await shown()).field, '30');
-      await page.press('Enter');
-      await transcriptIs(asked + '30\n' + '11\n21\n31\n');
-      await endsWith(ended(0));
-    });
-
-    await t.test('a paste into a field that holds text goes in at the caret, between the text before and after it', async () => {
-      await fresh();
-      await page.type('27');
-      await page.press('ArrowLeft');
-      await paste('\n41\n-');
-      const asked = opening + count + '2\n' + element(1) + '41\n' + element(2);
-      await transcriptIs(asked);
-      assert.equal((await shown()).field, '-7');
-      await page.press('Enter');
-      await transcriptIs(asked + '-7\n' + '42\n-6\n');
-      await endsWith(ended(0));
-    });
+    // A paste gives each line that it ends in turn and leaves what follows
+    // its last line break in the field: into an empty field, and into one
+    // that holds text, at the caret, between the text before and after it.
+    const pastes = {
+      'a pasted column of answers gives each line in turn, and keeps what follows the last line break': {
+        typed: '', left: 0, pasted: '3\n10\n20\n30',
+        asked: opening + count + '3\n' + element(1) + '10\n' + element(2) + '20\n' + element(3),
+        field: '30', results: '11\n21\n31\n',
+      },
+      'a paste into a field that holds text goes in at the caret, between the text before and after it': {
+        typed: '27', left: 1, pasted: '\n41\n-',
+        asked: opening + count + '2\n' + element(1) + '41\n' + element(2),
+        field: '-7', results: '42\n-6\n',
+      },
+    };
+    for (const [name, c] of Object.entries(pastes)) {
+      await t.test(name, async () => {
+        await fresh();
+        if (c.typed) {
+          await page.type(c.typed);
+        }
+        for (let i = 0; i < c.left; i++) {
+          await page.press('ArrowLeft');
+        }
+        await paste(c.pasted);
+        await transcriptIs(c.asked);
+        assert.equal((await shown()).field, c.field);
+        await page.press('Enter');
+        await transcriptIs(c.asked + c.field + '\n' + c.results);
+        await endsWith(ended(0));
+      });
+    }
 
     // Where no paste announces them: a phone keyboard's Enter, or text
     // inserted without a `beforeinput` (execCommand fires none in Chromium

@@ -6,8 +6,12 @@ they say of the Linux architectures against packaging/architectures.
 Usage: texts.py FIXTURE ARCHITECTURES TEXT...
 
 FIXTURE is the build's dialogue.json; each TEXT is LANGUAGE=NAME=PATH, the
-text at PATH (a manual page rendered as plain ASCII text, the others as
-they stand) in English (en) or Hungarian (hu), named NAME in the messages.
+text at PATH in English (en) or Hungarian (hu), named NAME in the messages.
+Where PATH is not NAME, it is NAME as rendered (a manual page, as man
+renders it in plain ASCII), and a finding quotes the rendered line instead
+of giving its number. Where a text holds parts in both languages, each
+under a heading of its own ("Magyarul", "In English", underlined with =),
+only its part in LANGUAGE is read.
 
 - Transcripts: every block that shows a command and then the program's
   opening line is one of the fixture's runs: typed at a terminal (each
@@ -16,14 +20,21 @@ they stand) in English (en) or Hungarian (hu), named NAME in the messages.
 - Bounds: each text states the count's bounds and the element's as the
   fixture has them, "(0 to 100)" or "between 0 and 100" in English,
   "0 és 100 között" in Hungarian, and no other bounds in those words.
+- The answer rule's examples: each text names every answer of the
+  fixture's, each in quotes of its own (`X`, "X", „X”), and says what
+  becomes of it as the fixture does: "`X` gives 3", "`X` and `Y` both give
+  3", "`X` is refused" or "`X`, `Y` and `Z` are refused" in English, "a `X`
+  értéke 3", "a `X` és a `Y` értéke is 3" or "az `X` (pedig) elutasított
+  válasz" in Hungarian. An example that the fixture lacks is a finding too:
+  it goes into the fixture first, where the suite holds it to the program.
 - Architectures, in a README (its Platforms table and its install
   commands) and in CONTRIBUTING.md: a paragraph or table row that calls
   Linux architectures proven names exactly the proven ones; the README's
   other Linux rows, and its `TOMBNOVELES_ARCH=... --preset linux`
   commands, name exactly those that ship packages.
 
-Every finding is listed, with the text that must follow; then the status
-is 1.
+Every finding is listed, with where it stands and what the text must
+follow; then the status is 1.
 """
 import json
 import re
@@ -32,8 +43,44 @@ import sys
 findings = []
 
 
-def finding(name, what):
-    findings.append(f"{name}: {what}")
+class Text:
+    """A text to check: its name, language and content (its part in that
+    language), and where an offset into the content stands."""
+
+    def __init__(self, language, name, path):
+        self.language, self.name = language, name
+        self.rendered = path != name
+        with open(path, encoding="utf-8") as f:
+            whole = f.read()
+        self.base, self.content = part(whole, language)
+        self.whole = whole
+
+    def where(self, offset):
+        at = self.base + offset
+        line = self.whole.count("\n", 0, at) + 1
+        if not self.rendered:
+            return f"{self.name}:{line}"
+        start = self.whole.rfind("\n", 0, at) + 1
+        end = self.whole.find("\n", at)
+        shown = " ".join(self.whole[start:end if end >= 0 else None].split())
+        return f"{self.name}, the rendered line {shown!r}"
+
+    def finding(self, what, offset=None):
+        findings.append(f"{self.name if offset is None else self.where(offset)}: {what}")
+
+
+HEADINGS = {"en": "In English", "hu": "Magyarul"}
+
+
+def part(text, language):
+    """(offset, content) of the text's part in `language`: all of it, unless
+    it holds a heading for each language."""
+    headings = {lang: re.search(rf"^{heading}\n=+\n", text, re.M) for lang, heading in HEADINGS.items()}
+    if not all(headings.values()):
+        return 0, text
+    start = headings[language].end()
+    ends = [m.start() for m in headings.values() if m.start() > start]
+    return start, text[start:min(ends, default=len(text))]
 
 
 def fixture_runs(said):
@@ -51,9 +98,12 @@ def typed(said, run_in, run_out):
 
 
 def transcripts(text):
-    """(command, output) of every block that shows a command (`$ ...` or
-    `C:\\>...`) with the program's output after it."""
+    """(offset, command, output) of every block that shows a command (`$ ...`
+    or `C:\\>...`) with the program's output after it."""
     lines = text.split("\n")
+    offsets = [0]
+    for line in lines:
+        offsets.append(offsets[-1] + len(line) + 1)
     command = re.compile(r"^\s*(\$ |C:\\>)(.*)$")
     for i, line in enumerate(lines):
         m = command.match(line)
@@ -65,7 +115,7 @@ def transcripts(text):
             if not following.strip() or following.lstrip().startswith("```") or command.match(following):
                 break
             output.append(following[indent:])
-        yield m.group(2), "\n".join(output) + "\n"
+        yield offsets[i], m.group(2), "\n".join(output) + "\n"
 
 
 def printf_input(command):
@@ -90,51 +140,98 @@ def nearest(shown, candidates):
     return max(candidates, key=agreed)
 
 
-def check_transcripts(name, text, said):
+def check_transcripts(text, said):
     runs = fixture_runs(said)
     opening = said["opening"]
-    for command, output in transcripts(text):
+    for offset, command, output in transcripts(text.content):
         if not output.startswith(opening):
             continue
         given = printf_input(command)
         if given is not None:
             expected = [out for run_in, out in runs.values() if run_in == given]
             if not expected:
-                finding(name, f"`{command}` feeds an input that is none of the fixture's runs")
+                text.finding(f"`{command}` feeds an input that is none of the fixture's runs", offset)
             elif output != expected[0]:
-                finding(name, f"`{command}` does not show what the program writes for it: "
-                              f"{difference(output, expected[0])}")
+                text.finding(f"`{command}` does not show what the program writes for it: "
+                             f"{difference(output, expected[0])}", offset)
             continue
         if re.search(r"<|\|", command):
             how, expected = "fed from a file or a pipe", [out for _, out in runs.values()]
         else:
             how, expected = "typed at a terminal", [typed(said, i, out) for i, out in runs.values()]
         if output not in expected:
-            finding(name, f"`{command}` shows none of the fixture's runs {how}: "
-                          f"{difference(output, nearest(output, expected))}")
+            text.finding(f"`{command}` shows none of the fixture's runs {how}: "
+                         f"{difference(output, nearest(output, expected))}", offset)
 
 
 BOUNDS = {
-    "en": [r"\((-?\d+) to (-?\d+)\)", r"between (-?\d+) and (-?\d+)"],
+    "en": [r"\((-?\d+)\s+to\s+(-?\d+)\)", r"between\s+(-?\d+)\s+and\s+(-?\d+)"],
     # A manual in ASCII, as man renders it in the C locale, loses the accents.
-    "hu": [r"(-?\d+) (?:és|es) (-?\d+) (?:között|kozott)"],
+    "hu": [r"(-?\d+)\s+(?:és|es)\s+(-?\d+)\s+(?:között|kozott)"],
 }
 
 
-def check_bounds(name, language, text, said):
+def check_bounds(text, said):
     wanted = {"the count's": (said["count-min"], said["count-max"]),
               "an element's": (said["element-min"], said["element-max"])}
-    flat = " ".join(text.split())
-    stated = {(int(lo), int(hi)) for pattern in BOUNDS[language]
-              for lo, hi in re.findall(pattern, flat)}
-    words = {"en": "{} to {}", "hu": "{} és {} között"}[language]
+    stated = {}
+    for pattern in BOUNDS[text.language]:
+        for m in re.finditer(pattern, text.content):
+            stated.setdefault((int(m.group(1)), int(m.group(2))), m.start())
+    words = {"en": "{} to {}", "hu": "{} és {} között"}[text.language]
     for whose, bounds in wanted.items():
         if bounds not in stated:
-            finding(name, f"does not state {whose} bounds as the fixture has them: "
-                          f"{words.format(*bounds)}")
-    for bounds in sorted(stated - set(wanted.values())):
-        finding(name, f"states the bounds {words.format(*bounds)}, which are neither the count's "
-                      f"nor an element's in the fixture")
+            text.finding(f"does not state {whose} bounds as the fixture has them: {words.format(*bounds)}")
+    for bounds, offset in sorted(stated.items()):
+        if bounds not in wanted.values():
+            text.finding(f"states the bounds {words.format(*bounds)}, which are neither the count's "
+                         f"nor an element's in the fixture", offset)
+
+
+# An answer as the texts quote it: in Markdown's backticks, in double
+# quotes, or in Hungarian quotes (which man renders in ASCII as ,,X").
+ANSWER = r'(?:`([^`\n]*)`|"([^"\n]*)"|„([^”\n]*)”|,,([^"\n]*)")'
+# A list of answers, then what becomes of them: a number or a refusal.
+CLAIMS = {
+    "en": (r"(?:, and |, | and )",
+           r"\s+(?:both\s+|all\s+)?gives?\s+(?P<number>-?\d+)|\s+(?:is|are)\s+(?:all\s+)?(?P<refused>refused)"),
+    "hu": (r"(?:, (?:az? )?| (?:és|es) (?:az? )?)",
+           r"\s+(?:pedig\s+|viszont\s+)?(?:(?:értéke|erteke)(?:\s+is|\s+pedig)?\s+(?P<number>-?\d+)"
+           r"|(?:egyaránt\s+|egyarant\s+)?(?P<refused>elutasított|elutasitott))"),
+}
+
+
+def claims(text):
+    """(offset, answer, number or None where refused) of each answer that the
+    text says what becomes of."""
+    separator, outcome = CLAIMS[text.language]
+    separator = separator.replace(" ", r"\s+")
+    answers = ANSWER + rf"(?:{separator}{ANSWER})*"
+    # An aside in parentheses may stand between the answers and their fate.
+    aside = r"(?:\s+\([^)]*\))?"
+    for m in re.finditer(rf"(?<![`\w])(?P<answers>{answers}){aside}(?:{outcome})", text.content):
+        number = m.group("number")
+        for answer in re.finditer(ANSWER, m.group("answers")):
+            line = next(g for g in answer.groups() if g is not None)
+            yield m.start("answers") + answer.start(), line, None if number is None else int(number)
+
+
+def check_examples(text, said):
+    fixture = {line: gives for line, gives in said["answers"]}
+    word = lambda gives: "is refused" if gives is None else f"gives {gives}"
+    named = set()
+    for offset, line, gives in claims(text):
+        named.add(line)
+        if line not in fixture:
+            text.finding(f"says that the answer {line!r} {word(gives)}, an example that the fixture's "
+                         f"answers lack: add it there, where the suite holds it to the program", offset)
+        elif fixture[line] != gives:
+            text.finding(f"says that the answer {line!r} {word(gives)}, where the fixture's answers "
+                         f"say that it {word(fixture[line])}", offset)
+    for line, gives in said["answers"]:
+        if line not in named:
+            text.finding(f"does not say what becomes of the answer {line!r} (it {word(gives)}): every "
+                         f"text that gives the answer rule gives each of the fixture's answers")
 
 
 def architectures(path):
@@ -152,47 +249,57 @@ def named(text, listed):
 
 
 def paragraphs(text):
-    """Each table row alone, and each run of other lines up to a blank one."""
-    block = []
+    """(offset, text) of each table row alone, and of each run of other
+    lines up to a blank one."""
+    block, start, offset = [], 0, 0
     for line in text.split("\n") + [""]:
         if line.startswith("|"):
-            yield line
+            yield offset, line
         elif line.strip():
+            if not block:
+                start = offset
             block.append(line)
+            offset += len(line) + 1
             continue
         if block:
-            yield " ".join(block)
+            yield start, " ".join(block)
             block = []
+        offset += len(line) + 1
 
 
-def check_architectures(name, language, text, listed, readme):
+def check_architectures(text, listed, readme):
     proven = {a for a, ships in listed.items() if ships == "proven"}
     packages = {a for a, ships in listed.items() if ships == "packages"}
-    for paragraph in paragraphs(text):
+    for offset, paragraph in paragraphs(text.content):
         found = named(paragraph, listed)
-        if found and re.search(PROVEN[language], paragraph) and found != proven:
-            finding(name, f"calls proven {', '.join(sorted(found))}, where packaging/architectures "
-                          f"has {', '.join(sorted(proven))}")
+        if found and re.search(PROVEN[text.language], paragraph) and found != proven:
+            text.finding(f"calls proven {', '.join(sorted(found))}, where packaging/architectures "
+                         f"has {', '.join(sorted(proven))}", offset)
     if not readme:
         return
-    section = re.search(r"^## (Platforms|Platformok)\n(.*?)(?=^## |\Z)", text, re.M | re.S)
-    rows = [r for r in (section.group(2) if section else "").split("\n") if r.startswith("| Linux")]
+    section = re.search(r"^## (Platforms|Platformok)\n(.*?)(?=^## |\Z)", text.content, re.M | re.S)
+    if not section:
+        text.finding("has no Platforms section")
+        return
+    rows = [(section.start(2) + m.start(), m.group(0))
+            for m in re.finditer(r"^\| Linux.*$", section.group(2), re.M)]
     if not rows:
-        finding(name, "has no Linux rows in its Platforms table")
+        text.finding("has no Linux rows in its Platforms table", section.start())
     shipping = set()
-    for row in rows:
+    for offset, row in rows:
         found = named(row, listed)
         if not found:
-            finding(name, f"a Linux row of its Platforms table names no Debian architecture: {row}")
-        if not re.search(PROVEN[language], row):
+            text.finding(f"a Linux row of its Platforms table names no Debian architecture: {row}", offset)
+        if not re.search(PROVEN[text.language], row):
             shipping |= found
     if shipping != packages:
-        finding(name, f"its Platforms table ships {', '.join(sorted(shipping))}, where "
-                      f"packaging/architectures ships {', '.join(sorted(packages))}")
-    workflows = set(re.findall(r"TOMBNOVELES_ARCH=([\w-]+) cmake --workflow --preset linux\b(?!-)", text))
+        text.finding(f"its Platforms table ships {', '.join(sorted(shipping))}, where "
+                     f"packaging/architectures ships {', '.join(sorted(packages))}", section.start())
+    workflows = set(re.findall(r"TOMBNOVELES_ARCH=([\w-]+) cmake --workflow --preset linux\b(?!-)",
+                               text.content))
     if workflows != packages:
-        finding(name, f"its install commands build {', '.join(sorted(workflows))}, where "
-                      f"packaging/architectures ships {', '.join(sorted(packages))}")
+        text.finding(f"its install commands build {', '.join(sorted(workflows))}, where "
+                     f"packaging/architectures ships {', '.join(sorted(packages))}")
 
 
 def main():
@@ -200,16 +307,15 @@ def main():
         said = json.load(f)
     listed = architectures(sys.argv[2])
     for given in sys.argv[3:]:
-        language, name, path = given.split("=", 2)
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        if name.endswith("CONTRIBUTING.md"):
-            check_architectures(name, language, text, listed, readme=False)
+        text = Text(*given.split("=", 2))
+        if text.name.endswith("CONTRIBUTING.md"):
+            check_architectures(text, listed, readme=False)
             continue
-        check_transcripts(name, text, said)
-        check_bounds(name, language, text, said)
-        if name.startswith("README"):
-            check_architectures(name, language, text, listed, readme=True)
+        check_transcripts(text, said)
+        check_bounds(text, said)
+        check_examples(text, said)
+        if text.name.startswith("README"):
+            check_architectures(text, listed, readme=True)
     for line in findings:
         print(f"lint/texts.py: {line}", file=sys.stderr)
     if findings:

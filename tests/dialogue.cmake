@@ -4,22 +4,36 @@
 # tombnoveles_fixture(): its entries, as the variables
 # tombnoveles_fixture_names (their names, in order) and tombnoveles_fixture_NAME
 # (each one's text, a run's output with its {NAME} and {element I} filled
-# in) in the caller's scope.
+# in) in the caller's scope; and its answers, as tombnoveles_fixture_answers
+# (the lines) and tombnoveles_fixture_gives (for each, its number or
+# "refused").
 #
 # tombnoveles_dialogue(): writes the entries out for each of their readers,
 # into the build's dialogue/ folder:
 #   dialogue_texts.hpp  for C++: kOpeningText, kCountText and so on, each
-#                       entry's name in camel case, as C string literals, and
-#                       the numbers (kCountMax and so on) as ints;
+#                       entry's name in camel case, as C string literals, the
+#                       numbers (kCountMax and so on) as ints, and kAnswers,
+#                       the answers as {line, accepted, value};
 #   dialogue.json       for JavaScript and Python: an object of the entries
-#                       by name, the numbers as numbers;
+#                       by name, the numbers as numbers, and "answers": a
+#                       list of [line, number], the number null where the
+#                       line is refused;
 #   NAME-run.in, NAME-run.out   each run's bytes, for the scripts.
 function(tombnoveles_fixture)
   set(fixture ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/dialogue.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${fixture})
   file(STRINGS ${fixture} lines REGEX "^[^#]")
   set(names "")
+  set(answers "")
+  set(gives "")
   foreach(line IN LISTS lines)
+    if(line MATCHES "^answer +\\[([^]\"\\;]+)\\] +(-?[0-9]+|refused)$")
+      list(APPEND answers "${CMAKE_MATCH_1}")
+      list(APPEND gives "${CMAKE_MATCH_2}")
+      continue()
+    elseif(line MATCHES "^answer ")
+      message(FATAL_ERROR "${fixture}: not an answer between [ and ], then a number or refused: ${line}")
+    endif()
     # A text is written as it stands into C and JSON string literals, so it
     # holds no quote, no backslash but that of \n, and no semicolon (which
     # CMake would take for a list's).
@@ -44,6 +58,8 @@ function(tombnoveles_fixture)
     set(tombnoveles_fixture_${name} "${text}" PARENT_SCOPE)
   endforeach()
   set(tombnoveles_fixture_names ${names} PARENT_SCOPE)
+  set(tombnoveles_fixture_answers "${answers}" PARENT_SCOPE)
+  set(tombnoveles_fixture_gives "${gives}" PARENT_SCOPE)
 endfunction()
 
 function(tombnoveles_dialogue)
@@ -75,6 +91,22 @@ function(tombnoveles_dialogue)
       file(CONFIGURE OUTPUT ${dir}/${CMAKE_MATCH_1}-run.${CMAKE_MATCH_2} CONTENT "${bytes}" @ONLY)
     endif()
   endforeach()
+  string(APPEND header "struct FixtureAnswer {\n    const char* line;\n    bool accepted;\n    int value;\n};\n"
+         "constexpr FixtureAnswer kAnswers[] = {\n")
+  string(APPEND json ",\n  \"answers\": [")
+  set(json_comma "")
+  foreach(answer given IN ZIP_LISTS tombnoveles_fixture_answers tombnoveles_fixture_gives)
+    if(given STREQUAL "refused")
+      string(APPEND header "    {\"${answer}\", false, 0},\n")
+      string(APPEND json "${json_comma}\n    [\"${answer}\", null]")
+    else()
+      string(APPEND header "    {\"${answer}\", true, ${given}},\n")
+      string(APPEND json "${json_comma}\n    [\"${answer}\", ${given}]")
+    endif()
+    set(json_comma ",")
+  endforeach()
+  string(APPEND header "};\n")
+  string(APPEND json "\n  ]")
   file(CONFIGURE OUTPUT ${dir}/dialogue_texts.hpp CONTENT "${header}" @ONLY)
   file(CONFIGURE OUTPUT ${dir}/dialogue.json CONTENT "{${json}\n}\n" @ONLY)
 endfunction()

@@ -186,16 +186,31 @@ struct Answer {
 
 const std::optional<std::string> kRefused = std::nullopt;
 
+// `line` as the only element's answer: accepted with `result` printed, or,
+// where there is none, refused, so that the element is asked for again.
+void expectElementAnswer(const std::string& line, const std::optional<std::string>& result) {
+    if (result) {
+        expectRun(run(program(), "1\n" + line + "\n"),
+                  kOpening + kCount + element(1) + *result + "\n", 0);
+    } else {
+        expectRun(run(program(), "1\n" + line + "\n5\n"),
+                  kOpening + kCount + element(1) + element(1) + "6\n", 0);
+    }
+}
+
 class ElementAnswers : public testing::TestWithParam<Answer> {};
 
 TEST_P(ElementAnswers, AreAcceptedOrAskedAgain) {
-    const Answer& a = GetParam();
-    if (a.result) {
-        expectRun(run(program(), "1\n" + a.line + "\n"),
-                  kOpening + kCount + element(1) + *a.result + "\n", 0);
-    } else {
-        expectRun(run(program(), "1\n" + a.line + "\n5\n"),
-                  kOpening + kCount + element(1) + element(1) + "6\n", 0);
+    expectElementAnswer(GetParam().line, GetParam().result);
+}
+
+// The answers that the user texts give as examples of the answer rule, from
+// the fixture, whose word on each lint holds the texts to.
+TEST(TextExamples, AreWhatTheProgramDoes) {
+    for (const FixtureAnswer& a : kAnswers) {
+        SCOPED_TRACE("the answer \"" + std::string(a.line) + "\"");
+        expectElementAnswer(a.line,
+                            a.accepted ? std::optional(std::to_string(a.value + 1)) : kRefused);
     }
 }
 

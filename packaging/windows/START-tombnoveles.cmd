@@ -16,11 +16,11 @@ pause
 exit /b %status%
 
 :alone
-echo A tombnoveles.exe nincs e mellett a fajl mellett: a zip-fajlt meg nem bontottad ki.
+echo A tombnoveles.exe nincs ebben a mappaban. Eloszor bontsd ki a zip-fajlt!
 echo Kattints jobb gombbal a zip-fajlra, valaszd az "Osszes kibontasa..." parancsot,
 echo majd a kibontott mappaban inditsd el a START-tombnoveles.cmd fajlt.
 echo.
-echo tombnoveles.exe is not beside this file: the zip has not been extracted.
+echo tombnoveles.exe is not in this folder. Extract the zip first!
 echo Right-click the zip, choose "Extract All...", then start START-tombnoveles.cmd
 echo in the extracted folder.
 echo.

@@ -256,7 +256,7 @@
     return 'A program nem tudott elindulni.';
   }
 
-  var noWebAssembly = 'A program nem tud elindulni: ez a böngésző nem futtat WebAssembly kódot ' +
+  var noWebAssembly = 'A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly kódot ' +
     '(lehet, hogy ki van kapcsolva benne, például egy iskolai vagy céges beállítás miatt).';
 
   function start() {
@@ -306,7 +306,7 @@
         finish('A programnak elfogyott a memória, ezért a futása megszakadt.');
       } else {
         console.error(e);
-        finish('A program futása hibával megszakadt.');
+        finish('A program futása hiba miatt megszakadt.');
       }
     });
   }

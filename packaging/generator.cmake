@@ -5,6 +5,9 @@
 # environment gets the packages' time (packaging/epoch.py) and UTC, so that
 # what it runs (strip, which stamps a Windows exe, and
 # packaging/reproducible.py) gives the same bytes in every build.
+if(CPACK_TOMBNOVELES_VERSION_PROBLEM)
+  message(FATAL_ERROR "The packages' version: ${CPACK_TOMBNOVELES_VERSION_PROBLEM}")
+endif()
 if(NOT CPACK_TOMBNOVELES_PYTHON)
   message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
 endif()

@@ -166,10 +166,21 @@ else()
   string(REPLACE "\n\n" "\n.\n" license "${license}")
   string(REPLACE "\n" "\n " license " ${license}")
   configure_file(packaging/copyright.in ${PROJECT_BINARY_DIR}/deb-files/copyright @ONLY)
+  # A snapshot's changelog begins with an entry of its own version, which
+  # names the commit, dated as the newest entry is (the packages' time).
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog entries)
+  if(NOT TOMBNOVELES_VERSION STREQUAL PROJECT_VERSION)
+    string(REGEX MATCH "\n -- [^\n]+" trailer "${entries}")
+    string(REGEX MATCH "[^+]+\\+([0-9]+)\\.g([0-9a-f]+)$" snapshot "${TOMBNOVELES_VERSION}")
+    string(PREPEND entries "tombnoveles (${TOMBNOVELES_VERSION}) UNRELEASED; urgency=medium\n\n"
+           "  * A snapshot of commit ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1} commits after ${PROJECT_VERSION}.\n"
+           "${trailer}\n\n")
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/deb-files/changelog CONTENT "${entries}" @ONLY)
   set(changelog ${PROJECT_BINARY_DIR}/deb-files/changelog.gz)
   capture(${changelog}
-    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/deb-files/changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/deb-files/changelog
     COMMENT "Compressing the Debian changelog")
   add_custom_target(debian_changelog ALL DEPENDS ${changelog})
   install(FILES ${PROJECT_BINARY_DIR}/deb-files/copyright ${changelog}
@@ -194,6 +205,10 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME tombnoveles)
+# The release's number on its commit, a snapshot version on any other
+# (packaging/version.cmake); where that cannot be told, no package is made.
+set(CPACK_PACKAGE_VERSION ${TOMBNOVELES_VERSION})
+set(CPACK_TOMBNOVELES_VERSION_PROBLEM "${tombnoveles_version_problem}")
 set(CPACK_PACKAGE_VENDOR "the tombnoveles authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "increment a list of numbers entered one by one")
 # The bounds, as the program keeps them, from the fixture (tests/dialogue.txt).

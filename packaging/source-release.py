@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Makes the source release: exactly the files of the commit that is checked
-out (HEAD), as git holds them, under tombnoveles-VERSION/ in one tarball.
-Where the work tree differs from that commit, it says so and goes on: what
-has not been committed is not released.
+out (HEAD), as git holds them, and .tarball-version, which holds VERSION
+(packaging/version.cmake reads it where there is no git), under
+tombnoveles-VERSION/ in one tarball. Where the work tree differs from that
+commit, it names the files that differ and makes nothing: a release of HEAD
+would not be what was checked.
 
 Usage: source-release.py SOURCE_TREE FOLDER VERSION
 
@@ -48,12 +50,16 @@ def committed(tree):
 
 def main():
     tree, folder, version = sys.argv[1:4]
+    changed = git(tree, "status", "--porcelain", "--untracked-files=no").decode("utf-8").splitlines()
+    if changed:
+        sys.exit("source-release.py: the work tree differs from HEAD in "
+                 + ", ".join(line[3:] for line in changed)
+                 + ": the release holds the commit, so commit them first (or stash them), then make it again")
     top = f"tombnoveles-{version}"
     entries = {}
     for name, mode, content in committed(tree):
         entries[f"{top}/{name}"] = (False, mode, content)
-    if git(tree, "status", "--porcelain", "--untracked-files=no").strip():
-        print("source-release.py: the work tree differs from HEAD; the release holds HEAD")
+    entries[f"{top}/.tarball-version"] = (False, 0o644, f"{version}\n".encode("ascii"))
     os.makedirs(folder, exist_ok=True)
     tarball = os.path.join(folder, f"{top}.tar.gz")
     write_tar_gz(tarball, entries_with_folders(entries))

@@ -29,7 +29,7 @@ using namespace std::string_literals;
 
 // The command that runs the program with `args`.
 std::vector<std::string> program(const std::vector<std::string>& args = {}) {
-    std::vector<std::string> command = kUnderTest;
+    std::vector<std::string> command = underTest();
     command.insert(command.end(), args.begin(), args.end());
     return command;
 }

@@ -35,7 +35,8 @@ Checked memcheck(const std::string& input) {
         VALGRIND_BIN,        "-q",
         "--log-file=" + log, "--error-exitcode=" + std::to_string(kValgrindFound),
         "--leak-check=full", "--errors-for-leak-kinds=definite,possible"};
-    command.insert(command.end(), kUnderTest.begin(), kUnderTest.end());
+    const std::vector<std::string>& program = underTest();
+    command.insert(command.end(), program.begin(), program.end());
     Checked checked{run(command, input, Stream::pipe(), Stream::pipe(), std::chrono::seconds(60)),
                     {}};
     std::ifstream file(log, std::ios::binary);

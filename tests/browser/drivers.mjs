@@ -12,18 +12,29 @@
 // Where each is found: $TOMBNOVELES_CHROMIUM, $TOMBNOVELES_FIREFOX and
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { createServer } from 'node:net';
 
 export const browsers = ['chromium', 'firefox', 'webkit'];
 
-// The folder of the page under test: the one beside the tombnoveles.js that
-// TOMBNOVELES_UNDER_TEST names, where it is set (as when the suite runs
-// against an unzipped package), else `given`.
-export function pageFolder(given = '.') {
+// The program under test: the tombnoveles.js that TOMBNOVELES_UNDER_TEST
+// names, where it is set (as when the suite runs against an unzipped
+// package), else `given`. Where the variable names no file, every test that
+// needs it fails with what to do.
+export function programUnderTest(given) {
   const underTest = process.env.TOMBNOVELES_UNDER_TEST;
-  return resolve(underTest ? dirname(underTest) : given);
+  if (underTest && !existsSync(underTest)) {
+    throw new Error(`TOMBNOVELES_UNDER_TEST names ${underTest}, which is no file: set it to the ` +
+      "program to test, or unset it to test the build's own");
+  }
+  return underTest || given;
+}
+
+// The folder of the page under test: the one beside the program under test,
+// or `given`.
+export function pageFolder(given = '.') {
+  return process.env.TOMBNOVELES_UNDER_TEST ? dirname(resolve(programUnderTest())) : resolve(given);
 }
 
 // The files that the page in `folder` loads: all but its texts.

@@ -221,7 +221,13 @@ function layout() {
 // axe-core's audit of the page as it stands: WCAG 2.x A and AA, and axe's
 // best practices. The violations, by rule and element. axe is put in the
 // page by the driver itself, which the page's policy does not stop.
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = (() => {
+  try {
+    return readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  } catch {
+    throw new Error('axe-core is missing: run `npm ci` in the source tree');
+  }
+})();
 async function audit() {
   await page.define(axeSource);
   return page.run(async () => {

@@ -10,8 +10,9 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { sameText } from '../browser/bounded.mjs';
+import { programUnderTest } from '../browser/drivers.mjs';
 
-const program = process.env.TOMBNOVELES_UNDER_TEST || process.argv[2];
+const program = programUnderTest(process.argv[2]);
 const said = JSON.parse(readFileSync(process.argv[3], 'utf8'));
 const refuse = fileURLToPath(new URL('no-memory-growth.cjs', import.meta.url));
 

@@ -17,8 +17,11 @@
 //   pastes: a paste of 8,192 and of 65,536 refused answers as a real Ctrl+V
 //     gives it (tests/browser/drivers.mjs, paste), from the paste's
 //     `beforeinput` to the transcript laid out with the prompt that each
-//     line asks again, each in a browser of its own; target 2 s for 65,536
-//     lines.
+//     line asks again, each in a browser of its own; targets 0.5 s for
+//     8,192 lines and 2 s for 65,536. And the longest stall meanwhile: the
+//     longest gap between two runs of a timer of the page's that asks to
+//     run every 10 ms, from just before the paste to its end; target
+//     100 ms.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
 // dialogue.json (what the program writes, from tests/dialogue.txt).
@@ -79,7 +82,8 @@ function rendererPeak(pid) {
 }
 
 // A paste of `lines` refused answers: the seconds from its `beforeinput` to
-// the transcript laid out with every prompt it asks again.
+// the transcript laid out with every prompt it asks again, and the longest
+// stall meanwhile, in milliseconds.
 async function pasteSeconds(name, url, lines) {
   const page = await launch(name, { answerWithin: 600000 });
   try {
@@ -93,6 +97,15 @@ async function pasteSeconds(name, url, lines) {
         window.benchPasted ??= performance.now();
       }, true);
       answer.focus();
+      window.benchStall = 0;
+      let last = performance.now();
+      const beat = () => {
+        const now = performance.now();
+        window.benchStall = Math.max(window.benchStall, now - last);
+        last = now;
+        window.benchBeat = setTimeout(beat, 10);
+      };
+      beat();
     });
     await page.paste('x\n', lines);
     const length = asked.length + lines * ('x\n' + said.count).length;
@@ -104,7 +117,11 @@ async function pasteSeconds(name, url, lines) {
       // Reading a size lays the transcript out.
       return transcript.scrollHeight && performance.now() - window.benchPasted;
     }, length);
-    return ms / 1000;
+    const stall = await page.run(() => {
+      clearTimeout(window.benchBeat);
+      return window.benchStall;
+    });
+    return { seconds: ms / 1000, stall };
   } finally {
     await page.close();
   }
@@ -183,13 +200,16 @@ try {
     `${kib(weight)}, target <= 128 KiB ${ok(weight <= 128 * 1024)}`);
   console.log('');
   console.log(`| browser | first prompt (median of ${loads}) | round trip (median of 50) | 8 MiB answer | ` +
-    `its renderer's peak memory | ${pastedLines.map((n) => `paste of ${n.toLocaleString('en')} lines`).join(' | ')} |`);
+    `its renderer's peak memory | ${pastedLines.map((n) => `paste of ${n.toLocaleString('en')} lines, ` +
+      'its longest stall').join(' | ')} |`);
   console.log(`| --- | ---: | ---: | ---: | ---: |${' ---: |'.repeat(pastedLines.length)}`);
   const url = pathToFileURL(join(folder, 'index.html')).href;
   for (const name of engines) {
     const m = await measure(name, url);
-    const pastes = m.pastes.map((t, i) => `${t.toFixed(2)} s` +
-      (pastedLines[i] === 65536 ? `, <= 2 s ${ok(t <= 2)}` : '')).join(' | ');
+    const targets = { 8192: 0.5, 65536: 2 };
+    const pastes = m.pastes.map(({ seconds, stall }, i) => `${seconds.toFixed(2)} s, ` +
+      `<= ${targets[pastedLines[i]]} s ${ok(seconds <= targets[pastedLines[i]])}; ` +
+      `${stall.toFixed(0)} ms, <= 100 ms ${ok(stall <= 100)}`).join(' | ');
     console.log(`| ${name} | ${m.firstPrompt.toFixed(0)} ms, <= 150 ms ${ok(m.firstPrompt <= 150)} | ` +
       `${m.roundTrip.toFixed(2)} ms | ${m.seconds.toFixed(2)} s | ${m.memory.toFixed(0)} MiB | ${pastes} |`);
   }

@@ -2,15 +2,19 @@
 // standard input and the transcript as its standard output, as a terminal
 // would. Enter sends the field's line; pasted text sends each line that ends
 // in a line break. Ctrl+D, or the button, sends what the field holds without
-// a line feed, or in an empty field ends the input. What the program reads
-// is echoed after the prompt that reads it. While the program waits for a
-// line it sleeps (Asyncify), and the page stays responsive. When it ends,
+// a line feed, or in an empty field ends the input. What is typed anywhere
+// on the page while the program takes input goes to the field, as keys go
+// to a terminal's program; a selection stays, to be copied. What the program
+// reads is echoed after the prompt that reads it. While the program waits
+// for a line it sleeps (Asyncify), and the page stays responsive, through a
+// long paste too, which it works through a slice at a time. When it ends,
 // the transcript and its status stay until a new run is asked for. The
 // field comes disabled, under a line saying that the program is loading,
 // which stays where the script cannot run; where the program cannot start,
 // the status says why, in Hungarian. Embedded in another page, the page
 // takes the focus only once the user has clicked into it; a click outside a
-// control gives it back to the field.
+// control gives it back to the field. Left with answers given, it asks
+// first, unless it is embedded.
 'use strict';
 (function () {
   var transcript = document.getElementById('transcript');
@@ -25,6 +29,7 @@
   var promptLine = document.getElementById('prompt');
   var results = document.getElementById('results');
   var help = document.getElementById('help');
+  var pending = document.getElementById('pending');
   var encoder = new TextEncoder();
   // In a frame of another page (a course page), whose reader may be busy
   // elsewhere: the focus is taken only while this page has it already, and
@@ -49,6 +54,11 @@
   var blockEnds = 0;
   var run = null;
   var scrollPending = false;
+  // The program runs for at most this long at a time while it has input
+  // (a long paste): then its next read waits for the next frame, so that
+  // the page lays out what came and answers its user in between.
+  var sliceMs = 30;
+  var sliceStart = 0;
 
   function takeFocus(element) {
     if (!embedded) {
@@ -122,6 +132,8 @@
     // What it has written since it last read: its last prompt, and at the
     // end, its results.
     this.sinceRead = '';
+    // Whether it has read an answer: the page then asks before it is left.
+    this.answered = false;
   }
 
   // At most `max` bytes of what is queued, and no further than its first
@@ -142,6 +154,10 @@
     var got = first.subarray(0, length);
     this.echo(this.decoders[0].decode(got, { stream: true }));
     this.sinceRead = '';
+    if (!this.answered) {
+      this.answered = true;
+      guardLeaving(true);
+    }
     return got;
   };
 
@@ -170,31 +186,44 @@
   };
 
   Run.prototype.read = function (max, done) {
+    if (this.queued.length > 0 && performance.now() - sliceStart > sliceMs) {
+      // Its slice is used up: the rest after the next frame.
+      this.waiting = { max: max, done: done };
+      nextSlice(this);
+      return;
+    }
     var got = this.take(max);
     if (got) {
       done(got);
-    } else {
-      // The first prompt is on the page: a mark for profiles, and for
-      // bench/web.mjs.
-      if (performance.getEntriesByName('tombnoveles-first-prompt').length === 0) {
-        performance.mark('tombnoveles-first-prompt');
-      }
-      this.waiting = { max: max, done: done };
+      return;
     }
+    // The program waits for its user: its prompt on the page, and the
+    // field named by it. A mark for profiles and bench/web.mjs at the first.
+    if (performance.getEntriesByName('tombnoveles-first-prompt').length === 0) {
+      performance.mark('tombnoveles-first-prompt');
+    }
+    promptLine.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
+    this.waiting = { max: max, done: done };
   };
 
-  // Hands queued input to the read that waits for it, if any.
+  // Hands queued input to the read that waits for it, if any, in a slice of
+  // its own.
   Run.prototype.wake = function () {
+    sliceStart = performance.now();
     var waiting = this.waiting;
     var got = waiting && this.take(waiting.max);
     if (got) {
       this.waiting = null;
       waiting.done(got);
     }
+    showPending();
   };
 
-  Run.prototype.give = function (text) {
-    this.queued.push(encoder.encode(text));
+  // Queues each of `texts` as the program's input, then lets it read.
+  Run.prototype.give = function (texts) {
+    for (var i = 0; i < texts.length; i++) {
+      this.queued.push(encoder.encode(texts[i]));
+    }
     this.wake();
   };
 
@@ -209,8 +238,6 @@
       this.endEcho();
       append(text, 'out');
       this.sinceRead += text;
-      // The field's description: the prompt it answers, the last line so far.
-      promptLine.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
     } else {
       stderrBox.hidden = false;
       if (text !== '') {
@@ -219,6 +246,59 @@
     }
     return 0;
   };
+
+  // The read that `current` holds back resumes after the next frame, or
+  // after a tenth of a second where no frame comes (a page out of view).
+  function nextSlice(current) {
+    var resumed = false;
+    function resume() {
+      if (!resumed) {
+        resumed = true;
+        setTimeout(function () {
+          if (run === current) {
+            current.wake();
+          }
+        }, 0);
+      }
+    }
+    requestAnimationFrame(resume);
+    setTimeout(resume, 100);
+    showPending();
+  }
+
+  // How many lines of input (a paste's) wait for the program, where more
+  // than one does, once a frame.
+  var pendingShown = false;
+  function showPending() {
+    if (pendingShown) {
+      return;
+    }
+    pendingShown = true;
+    requestAnimationFrame(function () {
+      pendingShown = false;
+      var lines = run && !run.ended ? run.queued.length : 0;
+      pending.hidden = lines < 2;
+      pending.textContent = lines < 2 ? '' : 'Még ' + lines.toLocaleString('hu') + ' beillesztett sor vár.';
+    });
+  }
+
+  // Leaving the page (a link, Back, closing the tab) while a run has had
+  // answers would lose them: the browser asks first. Not in a frame, whose
+  // host may move on from it as it likes.
+  function keepOnLeaving(event) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+  function guardLeaving(on) {
+    if (embedded) {
+      return;
+    }
+    if (on) {
+      window.addEventListener('beforeunload', keepOnLeaving);
+    } else {
+      window.removeEventListener('beforeunload', keepOnLeaving);
+    }
+  }
 
   function setInputEnabled(enabled) {
     answer.disabled = !enabled;
@@ -229,14 +309,18 @@
   // The run is over: the transcript stays, the status says how it ended and
   // takes the focus, so that neither the Enter that sent the last answer nor
   // anything typed after it starts a new run; the button does, on purpose.
-  // The status's description is what the program wrote last, its results,
-  // so that taking the focus reads them out with it.
-  function finish(message) {
+  // The status's description is the results, or that there are none, so
+  // that taking the focus reads them out with it.
+  function finish(message, exitStatus) {
     if (run) {
       run.endEcho();
-      results.textContent = run.sinceRead;
+      // Where the results were printed, what came after the last read;
+      // else there are none, whatever it wrote last (a prompt).
+      results.textContent = exitStatus === 0 && run.sinceRead !== '' ? run.sinceRead : 'Nincs eredmény.';
     }
     run = null;
+    guardLeaving(false);
+    showPending();
     promptLine.textContent = '';
     setInputEnabled(false);
     status.textContent = message;
@@ -295,13 +379,13 @@
       started = true;
       return program.ccall('main', 'number', [], [], { async: true });
     }).then(function (exitStatus) {
-      finish('A program véget ért. Kilépési állapota: ' + exitStatus);
+      finish('A program véget ért. Kilépési állapota: ' + exitStatus, exitStatus);
     }, function (e) {
       if (!started) {
         finish(failedStart(e));
       } else if (e && e.name === 'ExitStatus') {
         // exit() inside the program ends the run this way.
-        finish('A program véget ért. Kilépési állapota: ' + e.status);
+        finish('A program véget ért. Kilépési állapota: ' + e.status, e.status);
       } else if (/\bOOM\b/.test(String(e && e.message))) {
         finish('A programnak elfogyott a memória, ezért a futása megszakadt.');
       } else {
@@ -324,7 +408,7 @@
       setInputEnabled(false);
       run.end();
     } else {
-      run.give(text);
+      run.give([text]);
     }
   }
 
@@ -355,15 +439,101 @@
     }
   });
 
+  // Ctrl+A or Cmd+A, by the key that types a, or where that types no Latin
+  // letter, the key in a's place.
+  function isSelectAll(event) {
+    return (event.ctrlKey || event.metaKey) && !event.altKey &&
+      (/^[aA]$/.test(event.key) || (!/^[a-zA-Z]$/.test(event.key) && event.code === 'KeyA'));
+  }
+
+  // Types `text` into the field at its caret, as if the field had the focus.
+  // Where the page holds a selection, it stays, to be copied, and so does
+  // the focus; else the focus goes to the field, for the keys that follow.
+  function typeIntoField(text) {
+    answer.setRangeText(text, answer.selectionStart, answer.selectionEnd, 'end');
+    var selection = window.getSelection();
+    if (!selection || selection.isCollapsed) {
+      answer.focus({ preventScroll: true });
+    }
+  }
+
+  // Keys pressed where the focus is not in a field (the transcript, the
+  // help's „Súgó”, the page itself, a button), while the program takes
+  // input, do what they would do in the field: a character is typed there,
+  // Backspace and Enter act there (not on a control, whose Enter and Space
+  // are its own), Ctrl+D sends or ends the input. Every other key stays the
+  // browser's: Tab, Ctrl+C and its other shortcuts. With the focus on the
+  // transcript, select-all selects the transcript alone.
+  document.addEventListener('keydown', function (event) {
+    var target = event.target;
+    if (event.defaultPrevented || target === answer) {
+      return;
+    }
+    if (target === transcript && isSelectAll(event)) {
+      event.preventDefault();
+      var range = document.createRange();
+      range.selectNodeContents(transcript);
+      window.getSelection().removeAllRanges();
+      window.getSelection().addRange(range);
+      return;
+    }
+    if (!run || run.ended || answer.disabled || event.isComposing) {
+      return;
+    }
+    // A field of some other kind keeps its keys.
+    if (target.closest && target.closest('input, select, textarea, [contenteditable]')) {
+      return;
+    }
+    var control = target.closest && target.closest('a, button, summary');
+    // AltGr, which types a character, comes as Ctrl and Alt together.
+    var shortcut = event.metaKey || (event.ctrlKey && !event.altKey);
+    if (event.ctrlKey && !event.altKey && !event.metaKey && isD(event)) {
+      event.preventDefault();
+      send('');
+    } else if (!shortcut && Array.from(event.key).length === 1 && !(control && event.key === ' ')) {
+      event.preventDefault();
+      typeIntoField(event.key);
+    } else if (!shortcut && !control && event.key === 'Enter') {
+      event.preventDefault();
+      send('\n');
+    } else if (!shortcut && !control && event.key === 'Backspace') {
+      event.preventDefault();
+      var at = answer.selectionStart;
+      var from = at === answer.selectionEnd ? Math.max(0, at - 1) : at;
+      answer.setRangeText('', from, answer.selectionEnd, 'end');
+    } else if (event.key === 'Dead' || event.key === 'Process') {
+      // A dead key or an input method begins a character: it goes on in
+      // the field.
+      answer.focus({ preventScroll: true });
+    }
+  });
+
+  // A copy of what is selected in the transcript is its text, each line
+  // once, as the program wrote it and as it was answered: not the browser's
+  // rendering of the transcript's blocks, which adds line breaks between
+  // them.
+  document.addEventListener('copy', function (event) {
+    var selection = window.getSelection();
+    if (!selection || selection.isCollapsed || !event.clipboardData) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    if (!transcript.contains(range.commonAncestorContainer)) {
+      return;
+    }
+    event.preventDefault();
+    event.clipboardData.setData('text/plain', range.cloneContents().textContent);
+  });
+
   // Sends each line of `text` that ends in a line break; the rest is left in
   // the field.
   function sendLines(text) {
     var lines = text.replace(/\r\n?/g, '\n').split('\n');
     answer.value = lines.pop();
     if (run && !run.ended) {
-      for (var i = 0; i < lines.length; i++) {
-        run.give(lines[i] + '\n');
-      }
+      run.give(lines.map(function (line) {
+        return line + '\n';
+      }));
     }
   }
 
@@ -446,7 +616,7 @@
   // In a short window (a phone's keyboard up, a low frame) the help folds up
   // behind its „Súgó”, one click away; in a tall one it stands open. Where
   // no script runs it stays open, as the page comes.
-  var shortWindow = window.matchMedia('(max-height: 30rem)');
+  var shortWindow = window.matchMedia('(max-height: 36rem)');
   function fitHelp() {
     help.open = !shortWindow.matches;
   }

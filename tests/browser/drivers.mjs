@@ -102,6 +102,15 @@ class PuppeteerPage {
     this.problems = [];
     page.on('pageerror', (e) => this.problems.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && this.problems.push(m.text()));
+    // A page that asks before it is left (beforeunload) is left all the
+    // same when the test moves on, but for asksOnLeaving's own question.
+    page.on('dialog', (dialog) => {
+      if (this.onDialog) {
+        this.onDialog(dialog);
+      } else {
+        dialog.accept().catch(() => {});
+      }
+    });
   }
 
   // Runs `script` (a function) before the page's own scripts on every load.
@@ -266,6 +275,28 @@ class PuppeteerPage {
     await answered(this, cdp.send('Input.imeSetComposition',
       { text, selectionStart: text.length, selectionEnd: text.length }));
     await cdp.detach();
+  }
+
+  // Whether leaving the page for `url` makes the browser ask first (a
+  // beforeunload dialog), which is then answered: stay (Chromium alone).
+  async asksOnLeaving(url) {
+    const dialog = new Promise((resolve) => {
+      this.onDialog = resolve;
+    });
+    const away = this.page.waitForNavigation({ timeout: this.answerWithin }).then(() => null, () => null);
+    try {
+      await this.run((u) => setTimeout(() => {
+        location.href = u;
+      }, 0), url);
+      const asked = await answered(this, Promise.race([dialog, away]));
+      if (!asked) {
+        return false;
+      }
+      await answered(this, asked.dismiss());
+      return asked.type() === 'beforeunload';
+    } finally {
+      this.onDialog = null;
+    }
   }
 
   // The system's colour scheme as the page sees it: 'dark' or 'light'.

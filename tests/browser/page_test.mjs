@@ -59,13 +59,14 @@ const sandboxes = {
   'srcdoc': () => `<iframe id="frame" srcdoc="${inlined()}"`,
 };
 
-// index.html as a srcdoc attribute's value.
-function inlined() {
-  return readFileSync(join(folder, 'index.html'), 'utf8').replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+// index.html as a srcdoc attribute's value: its characters, or, for a host
+// page in windows-1252, its bytes as that host would take them in.
+function inlined(encoding = 'utf8') {
+  return readFileSync(join(folder, 'index.html'), encoding).replace(/&/g, '&amp;').replace(/"/g, '&quot;');
 }
 
-function host(frame) {
-  return '<!DOCTYPE html><html lang="en"><title>host</title><link rel="icon" href="data:,">' +
+function host(frame, charset = 'utf-8') {
+  return `<!DOCTYPE html><html lang="en"><meta charset="${charset}"><title>host</title><link rel="icon" href="data:,">` +
     `<p id="top">A course page.</p>${frame} width="600" height="500"></iframe>`;
 }
 
@@ -79,6 +80,12 @@ function serve(request, response) {
     response.end(host(name === '/host.html'
       ? '<div style="height: 3000px"></div><iframe id="frame" src="index.html"'
       : sandboxes[url.searchParams.get('in')](`http://127.0.0.1:${server.address().port}`)));
+    return;
+  }
+  // A course page in windows-1252 that inlines the page's bytes as srcdoc.
+  if (name === '/frame-1252.html') {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=windows-1252' });
+    response.end(Buffer.from(host(`<iframe id="frame" srcdoc="${inlined('latin1')}"`, 'windows-1252'), 'latin1'));
     return;
   }
   // Under /broken/ the program's script is missing; under /slow/ it comes
@@ -181,6 +188,16 @@ function endInView() {
   return waitFor(page, wait, () => {
     const e = document.getElementById('transcript');
     return e.scrollHeight > e.clientHeight && e.scrollTop + e.clientHeight >= e.scrollHeight - 2;
+  });
+}
+
+// Whether the page, where run() acts, would have the browser ask before it
+// is left: whether it cancels a beforeunload.
+function asksOnLeaving() {
+  return page.run(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
   });
 }
 
@@ -434,6 +451,25 @@ for (const [where, url] of Object.entries(origins)) {
       await newRun();
     });
 
+    // Whether the page would have the browser ask before it is left: its
+    // answer to a beforeunload.
+    await t.test('left with answers given, it asks first; not before the first answer, nor after the end', async () => {
+      await fresh();
+      assert.equal(await asksOnLeaving(), false, 'it asks before any answer');
+      await answerWith('2');
+      await transcriptIs(opening + count + '2\n' + element(1));
+      assert.equal(await asksOnLeaving(), true, 'it does not ask with an answer given');
+      if (browserName === 'chromium') {
+        // The browser's own question, really asked, and "stay" kept the run.
+        assert.equal(await page.asksOnLeaving(url()), true, 'the browser did not ask');
+        await transcriptIs(opening + count + '2\n' + element(1));
+      }
+      await answerWith('41');
+      await answerWith('-7');
+      await endsWith(ended(0));
+      assert.equal(await asksOnLeaving(), false, 'it asks after the end');
+    });
+
     await t.test('a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
       await fresh();
       await answerWith('2');
@@ -578,6 +614,44 @@ for (const [where, url] of Object.entries(origins)) {
       await answerWith('-7');
       await endsWith(ended(0));
       assert.deepEqual(await described(), { answer: '', status: '42\n-6\n' });
+      // A run that ends before its results says that there are none, not
+      // the prompt that it wrote last; and so does one of no numbers.
+      await newRun();
+      await answerWith('3');
+      await answerWith('41');
+      await page.press('d', { ctrl: true });
+      await endsWith(ended(1));
+      assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
+      await newRun();
+      await answerWith('0');
+      await endsWith(ended(0));
+      assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
+    });
+
+    await t.test('select-all on the transcript selects it alone, and a copy holds each line once', async () => {
+      await fresh();
+      // More lines than a block of the transcript holds.
+      await paste('x\n', 100, '0\n');
+      await endsWith(ended(0));
+      await page.click('#transcript');
+      assert.equal((await shown()).focus, 'transcript');
+      await page.press('a', { ctrl: true });
+      const selected = await page.run(() => {
+        const range = window.getSelection().getRangeAt(0);
+        return document.getElementById('transcript').contains(range.commonAncestorContainer);
+      });
+      assert.ok(selected, 'select-all selected more than the transcript');
+      await page.press('c', { ctrl: true });
+      // What the copy put on the clipboard, pasted into a field of the test's own.
+      await page.run(() => {
+        const helper = document.createElement('textarea');
+        helper.id = 'clipboard-helper';
+        document.body.appendChild(helper);
+        helper.focus();
+      });
+      await page.press('v', { ctrl: true });
+      const copied = await page.run(() => document.getElementById('clipboard-helper').value);
+      sameText(copied, opening + count + ('x\n' + count).repeat(100) + '0\n', 'what the copy holds');
     });
 
     // A second click, or an Enter pressed again or held, belongs to the start.
@@ -635,6 +709,99 @@ for (const [where, url] of Object.entries(origins)) {
       assert.notEqual(now.focus, 'answer', 'the focus went to the field and took the selection with it');
     });
 
+    // Keys typed where the focus is not in the field reach it, as a
+    // terminal's window gives its program every key: after a drag that
+    // selects text in the transcript (which stays, to be copied), and after
+    // a click on the help's summary (the focus then on it, in the engines
+    // that give a summary the focus).
+    const keysElsewhere = {
+      'a selection in the transcript': async () => {
+        await page.dragAcross('#transcript');
+        return { selected: true };
+      },
+      'a click that folds or opens the help': async () => {
+        const open = await page.run(() => document.getElementById('help').open);
+        await page.click('#help summary');
+        return { selected: false, open };
+      },
+    };
+    for (const [after, by] of Object.entries(keysElsewhere)) {
+      await t.test(`after ${after}, what is typed goes to the field, and Enter sends it`, async () => {
+        await fresh();
+        const before = await by();
+        await page.type('4');
+        const now = await page.run(() => ({
+          field: document.getElementById('answer').value,
+          selection: String(window.getSelection()),
+          help: document.getElementById('help').open,
+        }));
+        assert.equal(now.field, '4', 'the key did not reach the field');
+        if (before.selected) {
+          assert.notEqual(now.selection, '', 'the selection went away');
+        } else {
+          assert.equal(now.help, !before.open, 'the click did not fold or open the help');
+        }
+        await page.press('Enter');
+        await transcriptIs(opening + count + '4\n' + element(1));
+      });
+    }
+
+    await t.test('Ctrl+D with the focus on the transcript ends the input, after the pasted lines still waiting', async () => {
+      await fresh();
+      await page.run(() => {
+        window.prevented = [];
+        document.addEventListener('keydown', (e) => {
+          if (e.ctrlKey && /^[dD]$/.test(e.key)) {
+            window.prevented.push(e.defaultPrevented);
+          }
+        });
+      });
+      // More lines than the program reads in one slice of the page's time.
+      const lines = 20000;
+      await paste('x\n', lines);
+      await page.press('Tab', { shift: true });
+      assert.equal((await shown()).focus, 'transcript');
+      await page.press('d', { ctrl: true });
+      await endsWith(ended(1));
+      sameText((await shown()).transcript, opening + count + ('x\n' + count).repeat(lines) + '\n', 'the transcript');
+      assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
+    });
+
+    await t.test('a long paste keeps the page answering, and shows how many lines wait', async () => {
+      await fresh();
+      // Whether a timer of the page ran while pasted lines were waiting, and
+      // what the count of them said.
+      await page.run(() => {
+        const pending = document.getElementById('pending');
+        window.counts = [];
+        window.answeredMeanwhile = false;
+        new MutationObserver(() => {
+          if (!pending.hidden) {
+            window.counts.push(pending.textContent);
+          }
+        }).observe(pending, { childList: true, characterData: true, subtree: true, attributes: true });
+        const beat = () => {
+          if (!pending.hidden) {
+            window.answeredMeanwhile = true;
+          }
+          if (!window.answeredMeanwhile) {
+            setTimeout(beat, 0);
+          }
+        };
+        beat();
+      });
+      const lines = 20000;
+      await paste('x\n', lines, '0\n');
+      await endsWith(ended(0));
+      const now = await page.run(() => ({ counts: window.counts, meanwhile: window.answeredMeanwhile,
+        pending: document.getElementById('pending').hidden }));
+      assert.ok(now.counts.length > 0, 'no count of the lines that wait was shown');
+      assert.match(now.counts[0], /^Még [\d\s\u00a0\u202f]+ beillesztett sor vár\.$/);
+      assert.ok(now.meanwhile, "no timer of the page ran while the pasted lines waited");
+      assert.equal(now.pending, true, 'the count stays after the end');
+      sameText((await shown()).transcript, opening + count + ('x\n' + count).repeat(lines) + '0\n', 'the transcript');
+    });
+
     await t.test('Tab reaches the transcript, to scroll it by the keyboard', async () => {
       await fresh();
       await paste('x\n', 60);
@@ -667,6 +834,36 @@ for (const [where, url] of Object.entries(origins)) {
       await page.setViewport(800, 600);
       assert.deepEqual(before, { overflow: false, field: true, send: true, end: true, help: true, room: true });
       assert.equal(opened, true, 'the help does not open to its text');
+    });
+
+    // Phones, upright and on their side: the transcript gets more of the
+    // height than the help, whose „Súgó” is in view; with a phone's
+    // keyboard up (360 by 300), all that the end of a run shows fits.
+    await t.test("on a phone's screen the transcript gets more room than the help, and the end of a run fits", async () => {
+      await fresh();
+      const sizes = [[360, 560], [412, 520], [390, 844], [740, 360]];
+      const seen = [];
+      for (const [width, height] of sizes) {
+        await page.setViewport(width, height);
+        seen.push(await page.run(async () => {
+          await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+          const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+          return { transcript: box('#transcript').height > box('#help').height,
+            summary: box('#help summary').bottom <= window.innerHeight };
+        }));
+      }
+      await page.setViewport(360, 300);
+      await answerWith('0');
+      await endsWith(ended(0));
+      const ending = await page.run(async () => {
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        const fits = (id) => document.getElementById(id).getBoundingClientRect().bottom <= window.innerHeight;
+        return { status: fits('status'), again: fits('again'),
+          scrolls: document.documentElement.scrollHeight > window.innerHeight };
+      });
+      await page.setViewport(800, 600);
+      assert.deepEqual(seen, sizes.map(() => ({ transcript: true, summary: true })), sizes.join(' | '));
+      assert.deepEqual(ending, { status: true, again: true, scrolls: false });
     });
 
     await t.test('no accessibility violation at the start, with an overflowing transcript, and after a run', async () => {
@@ -767,6 +964,7 @@ for (const [where, url] of Object.entries(origins)) {
             await page.type('1');
             await page.click('#send');
             await transcriptIs(opening + count + '1\n' + element(1));
+            assert.equal(await asksOnLeaving(), false, 'in a frame, it asks before it is left');
             await answerWith('5');
             await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
             await endsWith(ended(0));
@@ -776,16 +974,33 @@ for (const [where, url] of Object.entries(origins)) {
         });
       }
 
+      await t.test('inlined as srcdoc in a host page in windows-1252, it keeps its style and its words', async () => {
+        await page.open(`http://127.0.0.1:${server.address().port}/frame-1252.html`);
+        await page.enterFrame('#frame');
+        try {
+          await transcriptIs(opening + count);
+          const now = await page.run(() => ({
+            styled: getComputedStyle(document.getElementById('prompt')).position,
+            help: document.querySelector('#help summary').textContent,
+            send: document.getElementById('send').textContent,
+          }));
+          assert.deepEqual(now, { styled: 'absolute', help: 'Súgó', send: 'Küldés' });
+        } finally {
+          await page.leaveFrame();
+        }
+      });
+
       await t.test('where the server lets no script run, the field is disabled and the page says so', async () => {
         const reported = page.problems.length;
         await page.open(url() + "?policy=script-src%20'none'");
         await new Promise((done) => setTimeout(done, 500));
         const now = await page.run(() => ({
-          loading: document.getElementById('loading').hidden ? '' : document.getElementById('loading').textContent,
+          loading: document.getElementById('loading').hidden ? ''
+            : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
           disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
         }));
         page.problems.splice(reported);
-        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el,\s+a program nem tudott elindulni/);
+        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program nem tudott elindulni/);
         assert.deepEqual(now.disabled, [true, true]);
       });
 

@@ -20,7 +20,7 @@
 //     line asks again, each in a browser of its own; targets 0.5 s for
 //     8,192 lines and 2 s for 65,536. And the longest stall meanwhile: the
 //     longest gap between two runs of a timer of the page's that asks to
-//     run every 10 ms, from just before the paste to its end; target
+//     run every 10 ms, from the paste's `beforeinput` to its end; target
 //     100 ms.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
@@ -93,12 +93,18 @@ async function pasteSeconds(name, url, lines) {
     await page.run(() => {
       const answer = document.getElementById('answer');
       window.benchPasted = null;
+      // The stall is counted from the paste's arrival in the page: before
+      // it, WebKit's driver lays out the text in a field of its own.
+      let last = performance.now();
       answer.addEventListener('beforeinput', () => {
-        window.benchPasted ??= performance.now();
+        if (window.benchPasted === null) {
+          window.benchPasted = performance.now();
+          window.benchStall = 0;
+          last = window.benchPasted;
+        }
       }, true);
       answer.focus();
       window.benchStall = 0;
-      let last = performance.now();
       const beat = () => {
         const now = performance.now();
         window.benchStall = Math.max(window.benchStall, now - last);
@@ -108,19 +114,25 @@ async function pasteSeconds(name, url, lines) {
       beat();
     });
     await page.paste('x\n', lines);
-    const length = asked.length + lines * ('x\n' + said.count).length;
-    const ms = await waitFor(page, 600000, (n) => {
-      const transcript = document.getElementById('transcript');
-      if (transcript.textContent.length < n) {
+    // The program has read the whole paste when it next waits for its user
+    // (the page's mark tombnoveles-waits), which a poll sees at little cost.
+    const ms = await waitFor(page, 600000, () => {
+      const waits = performance.getEntriesByName('tombnoveles-waits');
+      if (window.benchPasted === null || waits[waits.length - 1].startTime < window.benchPasted) {
         return 0;
       }
       // Reading a size lays the transcript out.
-      return transcript.scrollHeight && performance.now() - window.benchPasted;
-    }, length);
+      return document.getElementById('transcript').scrollHeight && performance.now() - window.benchPasted;
+    });
     const stall = await page.run(() => {
       clearTimeout(window.benchBeat);
       return window.benchStall;
     });
+    const length = asked.length + lines * ('x\n' + said.count).length;
+    const laidOut = await page.run(() => document.getElementById('transcript').textContent.length);
+    if (laidOut !== length) {
+      throw new Error(`the paste of ${lines} lines left ${laidOut} characters in the transcript, not ${length}`);
+    }
     return { seconds: ms / 1000, stall };
   } finally {
     await page.close();

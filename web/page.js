@@ -57,7 +57,7 @@
   // The program runs for at most this long at a time while it has input
   // (a long paste): then its next read waits for the next frame, so that
   // the page lays out what came and answers its user in between.
-  var sliceMs = 30;
+  var sliceMs = 20;
   var sliceStart = 0;
 
   function takeFocus(element) {
@@ -122,7 +122,11 @@
   // it, and the decoders of what it reads and writes, which keep a character
   // that a read or a write splits until its other bytes come.
   function Run() {
+    // The input given and not yet read, in the pieces given (a line typed,
+    // a paste): a string until the program reads from it, then its bytes
+    // not yet read; and how many line ends they hold.
     this.queued = [];
+    this.lineEnds = 0;
     this.ended = false;
     this.waiting = null;
     this.decoders = { 0: new TextDecoder(), 1: new TextDecoder(), 2: new TextDecoder() };
@@ -144,8 +148,14 @@
       return this.ended ? new Uint8Array(0) : null;
     }
     var first = this.queued[0];
+    if (typeof first === 'string') {
+      first = encoder.encode(first);
+    }
     var lineEnd = first.subarray(0, max).indexOf(10);
     var length = lineEnd === -1 ? Math.min(max, first.length) : lineEnd + 1;
+    if (lineEnd !== -1) {
+      this.lineEnds--;
+    }
     if (length === first.length) {
       this.queued.shift();
     } else {
@@ -198,10 +208,12 @@
       return;
     }
     // The program waits for its user: its prompt on the page, and the
-    // field named by it. A mark for profiles and bench/web.mjs at the first.
+    // field named by it. Marks for profiles and bench/web.mjs: the first
+    // time, and every time.
     if (performance.getEntriesByName('tombnoveles-first-prompt').length === 0) {
       performance.mark('tombnoveles-first-prompt');
     }
+    performance.mark('tombnoveles-waits');
     promptLine.textContent = this.sinceRead.slice(this.sinceRead.lastIndexOf('\n') + 1);
     this.waiting = { max: max, done: done };
   };
@@ -219,12 +231,21 @@
     showPending();
   };
 
-  // Queues each of `texts` as the program's input, then lets it read.
-  Run.prototype.give = function (texts) {
-    for (var i = 0; i < texts.length; i++) {
-      this.queued.push(encoder.encode(texts[i]));
+  // Queues `text` as the program's input, then lets it read: at once where
+  // it is one line at most, else from the next frame on, so that the paste
+  // that gave it ends first.
+  Run.prototype.give = function (text) {
+    this.queued.push(text);
+    var ends = 0;
+    for (var at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
+      ends++;
     }
-    this.wake();
+    this.lineEnds += ends;
+    if (ends > 1) {
+      nextSlice(this);
+    } else {
+      this.wake();
+    }
   };
 
   Run.prototype.end = function () {
@@ -276,7 +297,7 @@
     pendingShown = true;
     requestAnimationFrame(function () {
       pendingShown = false;
-      var lines = run && !run.ended ? run.queued.length : 0;
+      var lines = run ? run.lineEnds : 0;
       pending.hidden = lines < 2;
       pending.textContent = lines < 2 ? '' : 'Még ' + lines.toLocaleString('hu') + ' beillesztett sor vár.';
     });
@@ -408,7 +429,7 @@
       setInputEnabled(false);
       run.end();
     } else {
-      run.give([text]);
+      run.give(text);
     }
   }
 
@@ -528,12 +549,11 @@
   // Sends each line of `text` that ends in a line break; the rest is left in
   // the field.
   function sendLines(text) {
-    var lines = text.replace(/\r\n?/g, '\n').split('\n');
-    answer.value = lines.pop();
-    if (run && !run.ended) {
-      run.give(lines.map(function (line) {
-        return line + '\n';
-      }));
+    var lines = text.replace(/\r\n?/g, '\n');
+    var end = lines.lastIndexOf('\n') + 1;
+    answer.value = lines.slice(end);
+    if (run && !run.ended && end > 0) {
+      run.give(lines.slice(0, end));
     }
   }
 

@@ -6,12 +6,17 @@ they say of the Linux architectures against packaging/architectures.
 Usage: texts.py FIXTURE ARCHITECTURES TEXT...
 
 FIXTURE is the build's dialogue.json; each TEXT is LANGUAGE=NAME=PATH, the
-text at PATH in English (en) or Hungarian (hu), named NAME in the messages.
-Where PATH is not NAME, it is NAME as rendered (a manual page, as man
-renders it in plain ASCII), and a finding quotes the rendered line instead
-of giving its number. Where a text holds parts in both languages, each
-under a heading of its own ("Magyarul", "In English", underlined with =),
-only its part in LANGUAGE is read.
+text at PATH in English (en) or Hungarian (hu), named NAME in the messages,
+and checked as below; or LANGUAGE=NAME=PATH=CHECK,..., checked by the
+checks named alone (transcripts, bounds, examples, statuses). A manual
+page (PATH ending in .1) is read as man renders it in the C locale, in
+plain ASCII (groff; without hyphenation, so that no word is broken across
+two lines), once in its own wording and once in its Windows wording
+(-rwindows=1, as the Windows zip's text of it), NAME and "NAME (Windows)".
+Where PATH is not NAME, or the text is rendered, a finding quotes the
+rendered line instead of giving its number. Where a text holds parts in
+both languages, each under a heading of its own ("Magyarul", "In
+English", underlined with =), only its part in LANGUAGE is read.
 
 - Transcripts: every block that shows a command and then the program's
   opening line is one of the fixture's runs: typed at a terminal (each
@@ -27,6 +32,11 @@ only its part in LANGUAGE is read.
   értéke 3", "a `X` és a `Y` értéke is 3" or "az `X` (pedig) elutasított
   válasz" in Hungarian. An example that the fixture lacks is a finding too:
   it goes into the fixture first, where the suite holds it to the program.
+- Exit statuses: each text says what each status means as the fixture
+  has it, 0 for the results printed, 1 for the input ending early or the
+  output failing: in a manual's EXIT STATUS section, each paragraph that a
+  status tags; elsewhere, each 0 or 1 in a sentence that speaks of the
+  exit status, by the words about results, input or output around it.
 - Architectures, in a README (its Platforms table and its install
   commands) and in CONTRIBUTING.md: a paragraph or table row that calls
   Linux architectures proven names exactly the proven ones; the README's
@@ -38,6 +48,7 @@ follow; then the status is 1.
 """
 import json
 import re
+import subprocess
 import sys
 
 findings = []
@@ -47,13 +58,16 @@ class Text:
     """A text to check: its name, language and content (its part in that
     language), and where an offset into the content stands."""
 
-    def __init__(self, language, name, path):
+    def __init__(self, language, name, path, whole=None):
         self.language, self.name = language, name
-        self.rendered = path != name
-        with open(path, encoding="utf-8") as f:
-            whole = f.read()
+        self.rendered = path != name or whole is not None
+        if whole is None:
+            with open(path, encoding="utf-8") as f:
+                whole = f.read()
         self.base, self.content = part(whole, language)
         self.whole = whole
+        if len(self.content) < len(whole):
+            self.name = f"{name} ({HEADINGS[language]})"
 
     def where(self, offset):
         at = self.base + offset
@@ -63,10 +77,21 @@ class Text:
         start = self.whole.rfind("\n", 0, at) + 1
         end = self.whole.find("\n", at)
         shown = " ".join(self.whole[start:end if end >= 0 else None].split())
-        return f"{self.name}, the rendered line {shown!r}"
+        return f'{self.name}, the rendered line "{shown}"'
 
     def finding(self, what, offset=None):
         findings.append(f"{self.name if offset is None else self.where(offset)}: {what}")
+
+
+def rendered(language, name, path):
+    """A manual page as texts: rendered in its own wording and in its
+    Windows wording."""
+    for windows in (0, 1):
+        source = subprocess.run(["preconv", path], capture_output=True, check=True).stdout
+        page = subprocess.run(["groff", "-mtty-char", "-mandoc", "-Tascii", f"-rwindows={windows}",
+                               "-rLL=78n", "-rLT=78n", "-rHY=0", "-P-cbou"],
+                              input=source, capture_output=True, check=True).stdout.decode("ascii")
+        yield Text(language, f"{name} (Windows)" if windows else name, path, page)
 
 
 HEADINGS = {"en": "In English", "hu": "Magyarul"}
@@ -234,6 +259,73 @@ def check_examples(text, said):
                          f"text that gives the answer rule gives each of the fixture's answers")
 
 
+# What a sentence says an exit status means: the results printed, or the
+# input ended early (or unreadable) or the output failed. The manuals in
+# ASCII lose the accents.
+MEANINGS = {
+    "en": {"printed": r"\bresults?\b[^.;]*\bprint",
+           "failed": r"\binput\b[^.;]*\b(?:ends?|ended|closed)\b|could not be read|"
+                     r"\b(?:write|writes|output)\b[^.;]*\b(?:fails?|failed|could not be written)\b"},
+    "hu": {"printed": r"eredm[ée]ny[^.;]*ki[ií]r|ki[ií]rta az eredm[ée]ny",
+           "failed": r"bemenet[^.;]*(?:v[ée]get [ée]r|lez[áa]r|nem volt olvashat)|"
+                     r"(?:[ií]r[áa]s|kimenet)[^.;]*nem siker|meghi[úu]sul"},
+}
+STATUS = {"en": r"\b(?:exit status|status)\b", "hu": r"kil[ée]p[ée]si [áa]llapot"}
+STATUS_SECTION = r"^(?:EXIT STATUS|KIL[EÉ]P[EÉ]SI [AÁ]LLAPOT)\n(.*?)(?=^\S|\Z)"
+
+
+def meaning(text, language):
+    found = [m for m, pattern in MEANINGS[language].items() if re.search(pattern, text, re.I)]
+    return found[0] if len(found) == 1 else None
+
+
+def status_claims(text):
+    """(offset, status, meaning) of each exit status that the text says the
+    meaning of: in a manual's EXIT STATUS section, each status that tags a
+    paragraph; elsewhere, each 0 or 1 in a sentence that speaks of the exit
+    status, by what follows it up to the next one, or failing that, what
+    precedes it."""
+    content, language = text.content, text.language
+    sections = [(m.start(1), m.end(1)) for m in re.finditer(STATUS_SECTION, content, re.M | re.S)]
+    for start, end in sections:
+        for m in re.finditer(r"^\s+([01])\s+(.*?)(?=^\s+[01]\s|\Z)", content[start:end], re.M | re.S):
+            yield start + m.start(1), int(m.group(1)), meaning(m.group(2), language)
+    for start, said in sentences(content):
+        if any(s <= start < e for s, e in sections) or not re.search(STATUS[language], said, re.I):
+            continue
+        numbers = list(re.finditer(r"(?<!\w)(?<!\d[.,])(?:[01](?!\w|[.,]\d)|1(?=-es\b))", said))
+        for i, number in enumerate(numbers):
+            after = said[number.end():numbers[i + 1].start() if i + 1 < len(numbers) else len(said)]
+            before = said[numbers[i - 1].end() if i else 0:number.start()]
+            yield start + number.start(), int(number.group(0)), meaning(after, language) or meaning(before, language)
+
+
+def sentences(content):
+    """(offset, text) of each sentence: up to a full stop, a question or an
+    exclamation mark that a capital follows, or a blank line."""
+    start = 0
+    for end in re.finditer(r"(?<=[.!?])\s+(?=[A-ZÁÉÍÓÖŐÚÜŰ])|\n\s*\n", content):
+        yield start, content[start:end.start()]
+        start = end.end()
+    yield start, content[start:]
+
+
+def check_statuses(text, said):
+    wanted = {"printed": said["status-printed"], "failed": said["status-failed"]}
+    words = {"printed": "the results printed", "failed": "the input ending early or the output failing"}
+    stated = set()
+    for offset, status, means in status_claims(text):
+        if means is None:
+            continue
+        stated.add(means)
+        if status != wanted[means]:
+            text.finding(f"gives the exit status {status} for {words[means]}, where the fixture's "
+                         f"is {wanted[means]}", offset)
+    for means, status in wanted.items():
+        if means not in stated:
+            text.finding(f"does not say that the exit status is {status} for {words[means]}")
+
+
 def architectures(path):
     """{debian: ships} of packaging/architectures."""
     with open(path, encoding="utf-8") as f:
@@ -302,21 +394,29 @@ def check_architectures(text, listed, readme):
                      f"packaging/architectures ships {', '.join(sorted(packages))}")
 
 
+CHECKS = {"transcripts": check_transcripts, "bounds": check_bounds, "examples": check_examples,
+          "statuses": check_statuses}
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         said = json.load(f)
     listed = architectures(sys.argv[2])
     for given in sys.argv[3:]:
-        text = Text(*given.split("=", 2))
-        if text.name.endswith("CONTRIBUTING.md"):
-            check_architectures(text, listed, readme=False)
-            continue
-        check_transcripts(text, said)
-        check_bounds(text, said)
-        check_examples(text, said)
-        if text.name.startswith("README"):
-            check_architectures(text, listed, readme=True)
-    for line in findings:
+        language, name, path, *named = given.split("=", 3)
+        texts = rendered(language, name, path) if path.endswith(".1") else [Text(language, name, path)]
+        for text in texts:
+            if named:
+                for check in named[0].split(","):
+                    CHECKS[check](text, said)
+            elif text.name.endswith("CONTRIBUTING.md"):
+                check_architectures(text, listed, readme=False)
+            else:
+                for check in CHECKS.values():
+                    check(text, said)
+                if re.match(r"README(\.\w+)?\.md$", text.name.rsplit("/", 1)[-1]):
+                    check_architectures(text, listed, readme=True)
+    for line in dict.fromkeys(findings):
         print(f"lint/texts.py: {line}", file=sys.stderr)
     if findings:
         print("lint/texts.py: each text named above must follow the fixture (tests/dialogue.txt) "

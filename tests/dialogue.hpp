@@ -11,6 +11,11 @@ const std::string kCount = kCountText;
 const std::string kInputEnded = kInputEndedText;
 const std::string kOutputFailed = kOutputFailedText;
 
+// The exit statuses: the results printed; the input ended early, or the
+// output failed.
+constexpr int kPrinted = kStatusPrinted;
+constexpr int kFailed = kStatusFailed;
+
 // The prompt for element number `i`, counted from 1.
 inline std::string element(int i) {
     std::string prompt = kElementText;

@@ -53,7 +53,7 @@ std::string text(const std::string& s) {
 // The standard error that goes with an exit status in a dialogue whose
 // standard output is a working pipe.
 std::string errorFor(int status) {
-    return status == 0 ? "" : kInputEnded;
+    return status == kPrinted ? "" : kInputEnded;
 }
 
 void expectRun(const Outcome& got, const std::string& out, int status) {
@@ -91,24 +91,24 @@ TEST_P(Dialogues, WriteExactlyThisAndEndWithThisStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Dialogues,
     testing::Values(
-        Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, 0},
-        Dialogue{"OneElementRun", kOneElementIn, kOneElementOut, 0},
-        Dialogue{"ZeroCount", "0\n", kOpening + kCount, 0},
-        Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, 0},
+        Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
+        Dialogue{"OneElementRun", kOneElementIn, kOneElementOut, kPrinted},
+        Dialogue{"ZeroCount", "0\n", kOpening + kCount, kPrinted},
+        Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, kPrinted},
         Dialogue{"ZeroCountAfterRefusals",
                  "x\n\n" + std::to_string(kCountMax + 1) + "\n" + std::to_string(kCountMin - 1) +
                      "\n0\n",
-                 kOpening + kCount + kCount + kCount + kCount + kCount, 0},
+                 kOpening + kCount + kCount + kCount + kCount + kCount, kPrinted},
         Dialogue{"ThreeElementsInOrder", "3\n10\n-4\n" + std::to_string(kElementMax) + "\n",
                  kOpening + kCount + element(1) + element(2) + element(3) + "11\n-3\n" +
                      std::to_string(kElementMax + 1) + "\n",
                  0},
         Dialogue{"CrLfLineEnds", "2\r\n7\r\n-1\r\n",
-                 kOpening + kCount + element(1) + element(2) + "8\n0\n", 0},
+                 kOpening + kCount + element(1) + element(2) + "8\n0\n", kPrinted},
         Dialogue{"LastLineWithoutLineFeed", "2\n7\n5",
-                 kOpening + kCount + element(1) + element(2) + "8\n6\n", 0},
+                 kOpening + kCount + element(1) + element(2) + "8\n6\n", kPrinted},
         Dialogue{"LinesAfterTheLastAnswerAreNotRead", "1\n5\n6\nabc\n\n",
-                 kOpening + kCount + element(1) + "6\n", 0},
+                 kOpening + kCount + element(1) + "6\n", kPrinted},
         Dialogue{"RefusedElementAsksForTheSameElement",
                  "2\n1\n" + std::to_string(kElementMax + 1) + "\nx\n2\n",
                  kOpening + kCount + element(1) + element(2) + element(2) + element(2) + "2\n3\n",
@@ -116,17 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Standard input ends before an acceptable answer: the open prompt
         // line is closed and the run fails.
-        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", 1},
-        Dialogue{"InputEndsAfterARefusedCount", "abc\n", kOpening + kCount + kCount + "\n", 1},
-        Dialogue{"InputEndsAfterTheCount", "2\n", kOpening + kCount + element(1) + "\n", 1},
-        Dialogue{"CountWithoutLineFeedThenEnd", "1", kOpening + kCount + element(1) + "\n", 1},
+        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", kFailed},
+        Dialogue{"InputEndsAfterARefusedCount", "abc\n", kOpening + kCount + kCount + "\n",
+                 kFailed},
+        Dialogue{"InputEndsAfterTheCount", "2\n", kOpening + kCount + element(1) + "\n", kFailed},
+        Dialogue{"CountWithoutLineFeedThenEnd", "1", kOpening + kCount + element(1) + "\n",
+                 kFailed},
         Dialogue{"InputEndsAmidTheElements", "3\n1\n2\n",
-                 kOpening + kCount + element(1) + element(2) + element(3) + "\n", 1},
+                 kOpening + kCount + element(1) + element(2) + element(3) + "\n", kFailed},
         Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
-                 kOpening + kCount + element(1) + element(1) + "\n", 1},
+                 kOpening + kCount + element(1) + element(1) + "\n", kFailed},
         // A CR with no LF after it is not a line end, so "0\r" is not "0".
         Dialogue{"ZeroAndCrAtTheVeryEndIsRefused", "1\n0\r",
-                 kOpening + kCount + element(1) + element(1) + "\n", 1}),
+                 kOpening + kCount + element(1) + element(1) + "\n", kFailed}),
     ByName{});
 
 TEST(Dialogue, AsManyElementsAsTheCountAllows) {
@@ -140,7 +142,7 @@ TEST(Dialogue, AsManyElementsAsTheCountAllows) {
         results += std::to_string(value + 1) + "\n";
     }
     const Outcome got = run(program(), input);
-    expectRun(got, out + results, 0);
+    expectRun(got, out + results, kPrinted);
     EXPECT_NE(got.out.find(text(element(kCountMax) + std::to_string(kElementMin + 1) + "\n")),
               std::string::npos)
         << "the results do not follow the last prompt";
@@ -151,11 +153,11 @@ TEST(Dialogue, SixtyFourMebibyteAnswer) {
     const std::string line = std::string(64 << 20, ' ') + "41";
     expectRun(run(program(), "1\n" + line + "\n", Stream::pipe(), Stream::pipe(),
                   std::chrono::seconds(60)),
-              kOpening + kCount + element(1) + "42\n", 0);
+              kOpening + kCount + element(1) + "42\n", kPrinted);
 }
 
 TEST(Dialogue, ArgumentsAreIgnored) {
-    expectRun(run(program({"--help", "-5", "0", ""}), kWorkedIn), kWorkedOut, 0);
+    expectRun(run(program({"--help", "-5", "0", ""}), kWorkedIn), kWorkedOut, kPrinted);
 }
 
 // Answers each question only once its prompt has arrived: a prompt that is
@@ -171,7 +173,7 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
     child.send("abc\n");
     ASSERT_TRUE(child.waitForOutput(element(2) + element(2), limit));
     const Outcome got = child.finish("-7\n", limit);
-    expectRun(got, kWorkedOut, 0);
+    expectRun(got, kWorkedOut, kPrinted);
 }
 
 // --- Single answers ---------------------------------------------------------
@@ -191,10 +193,10 @@ const std::optional<std::string> kRefused = std::nullopt;
 void expectElementAnswer(const std::string& line, const std::optional<std::string>& result) {
     if (result) {
         expectRun(run(program(), "1\n" + line + "\n"),
-                  kOpening + kCount + element(1) + *result + "\n", 0);
+                  kOpening + kCount + element(1) + *result + "\n", kPrinted);
     } else {
         expectRun(run(program(), "1\n" + line + "\n5\n"),
-                  kOpening + kCount + element(1) + element(1) + "6\n", 0);
+                  kOpening + kCount + element(1) + element(1) + "6\n", kPrinted);
     }
 }
 
@@ -258,7 +260,7 @@ class CountAnswers : public testing::TestWithParam<Refusal> {};
 
 // A refused count asks for the count again; "0" then ends the dialogue.
 TEST_P(CountAnswers, AreRefused) {
-    expectRun(run(program(), GetParam().line + "\n0\n"), kOpening + kCount + kCount, 0);
+    expectRun(run(program(), GetParam().line + "\n0\n"), kOpening + kCount + kCount, kPrinted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CountAnswers,
@@ -303,17 +305,17 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, CtrlZBytes,
     testing::Values(CtrlZ{"FirstByte",
                           "\x1a\n1\n5\n",
-                          {kOpening + kCount + kCount + element(1) + "6\n", 0},
-                          {kOpening + kCount + "\n", 1}},
+                          {kOpening + kCount + kCount + element(1) + "6\n", kPrinted},
+                          {kOpening + kCount + "\n", kFailed}},
                     CtrlZ{"AloneOnAnElementLine",
                           "1\n\x1a\n5\n",
-                          {kOpening + kCount + element(1) + element(1) + "6\n", 0},
-                          {kOpening + kCount + element(1) + "\n", 1}},
+                          {kOpening + kCount + element(1) + element(1) + "6\n", kPrinted},
+                          {kOpening + kCount + element(1) + "\n", kFailed}},
                     // On Windows "4" is then the last line of the input, without a line feed.
                     CtrlZ{"AfterANumber",
                           "2\n4\x1a\n7\n",
-                          {kOpening + kCount + element(1) + element(2) + "5\n8\n", 0},
-                          {kOpening + kCount + element(1) + element(2) + "\n", 1}}),
+                          {kOpening + kCount + element(1) + element(2) + "5\n8\n", kPrinted},
+                          {kOpening + kCount + element(1) + element(2) + "\n", kFailed}}),
     ByName{});
 
 // --- Hostile surroundings ---------------------------------------------------
@@ -326,7 +328,7 @@ struct Unreadable {
 class UnreadableInput : public testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableInput, EndsTheRunLikeTheEndOfInput) {
-    expectRun(run(program(), "", GetParam().in), kOpening + kCount + "\n", 1);
+    expectRun(run(program(), "", GetParam().in), kOpening + kCount + "\n", kFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInput,
@@ -344,9 +346,9 @@ TEST(NonBlockingInput, IsWaitedForOnlyWhereThePlatformDoes) {
         // Time to find nothing there first; the answer comes after.
         ASSERT_TRUE(child.waitForOutput(text(kOpening + kCount), limit));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        expectRun(child.finish("0\n", limit), kOpening + kCount, 0);
+        expectRun(child.finish("0\n", limit), kOpening + kCount, kPrinted);
     } else {
-        expectRun(child.finishWithInputOpen(limit), kOpening + kCount + "\n", 1);
+        expectRun(child.finishWithInputOpen(limit), kOpening + kCount + "\n", kFailed);
     }
 }
 
@@ -366,7 +368,7 @@ TEST_P(UnwritableOutput, GoesOnButFailsAtTheEnd) {
     const Outcome got = run(program(), u.input, Stream::pipe(), u.out);
     EXPECT_FALSE(got.timedOut);
     EXPECT_PRED_FORMAT2(sameBytes, got.err, u.seen ? text(kOutputFailed) : "");
-    EXPECT_EQ(got.exitCode, u.seen ? 1 : 0);
+    EXPECT_EQ(got.exitCode, u.seen ? kFailed : kPrinted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnwritableOutput, InputEndingStillSaysSo) {
     const Outcome got = run(program(), "1\n", Stream::pipe(), Stream::file("/dev/full"));
     EXPECT_PRED_FORMAT2(sameBytes, got.err, text(kInputEnded));
-    EXPECT_EQ(got.exitCode, 1);
+    EXPECT_EQ(got.exitCode, kFailed);
 }
 
 // The output fails only once the prompts have gone out, as on a disk that
@@ -405,7 +407,7 @@ TEST_P(OutputThatFillsUp, FailsTheRunOnceItIsFull) {
     EXPECT_FALSE(got.timedOut);
     EXPECT_PRED_FORMAT2(sameBytes, out, fits);
     EXPECT_PRED_FORMAT2(sameBytes, got.err, text(kOutputFailed));
-    EXPECT_EQ(got.exitCode, 1);
+    EXPECT_EQ(got.exitCode, kFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputThatFillsUp,
@@ -431,7 +433,7 @@ TEST(ReaderGoesAway, DuringAFloodOfRefusedAnswers) {
     EXPECT_EQ(std::remove(flood.c_str()), 0);
     EXPECT_FALSE(got.timedOut);
     EXPECT_EQ(got.signal, kSigpipe ? SIGPIPE : 0);
-    EXPECT_EQ(got.exitCode, kSigpipe ? -1 : 1);
+    EXPECT_EQ(got.exitCode, kSigpipe ? -1 : kFailed);
     EXPECT_PRED_FORMAT2(sameBytes, got.err, kSigpipe ? "" : text(kOutputFailed));
 }
 

@@ -50,7 +50,7 @@ TEST(Memcheck, WorkedRun) {
     const Checked c = memcheck(kWorkedIn);
     SCOPED_TRACE("valgrind's log:\n" + c.log);
     EXPECT_PRED_FORMAT2(sameBytes, c.got.err, "");
-    EXPECT_EQ(c.got.exitCode, 0);
+    EXPECT_EQ(c.got.exitCode, kPrinted);
     EXPECT_PRED_FORMAT2(sameBytes, c.got.out, kWorkedOut);
 }
 
@@ -59,7 +59,7 @@ TEST(Memcheck, InputEndsAmidTheElements) {
     const Checked c = memcheck("3\n1\n2\n");
     SCOPED_TRACE("valgrind's log:\n" + c.log);
     EXPECT_PRED_FORMAT2(sameBytes, c.got.err, kInputEnded);
-    EXPECT_EQ(c.got.exitCode, 1);
+    EXPECT_EQ(c.got.exitCode, kFailed);
 }
 
 TEST(Memcheck, LongLinesAndAsManyElementsAsTheCountAllows) {
@@ -72,7 +72,7 @@ TEST(Memcheck, LongLinesAndAsManyElementsAsTheCountAllows) {
     const Checked c = memcheck(input);
     SCOPED_TRACE("valgrind's log:\n" + c.log);
     EXPECT_PRED_FORMAT2(sameBytes, c.got.err, "");
-    EXPECT_EQ(c.got.exitCode, 0);
+    EXPECT_EQ(c.got.exitCode, kPrinted);
     ASSERT_GE(c.got.out.size(), results.size());
     EXPECT_PRED_FORMAT2(sameBytes, c.got.out.substr(c.got.out.size() - results.size()), results);
 }

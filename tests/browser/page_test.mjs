@@ -31,6 +31,9 @@ const count = said.count;
 const element = (i) => said.element.replace('%d', i);
 const inputEnded = said['input-ended'];
 const ended = (exitStatus) => `A program véget ért. Kilépési állapota: ${exitStatus}`;
+// The exit statuses: the results printed; the input ended early.
+const printed = said['status-printed'];
+const failed = said['status-failed'];
 // How much of an echoed answer line the transcript shows.
 const echoLimit = 10000;
 const wait = 30000;
@@ -322,7 +325,7 @@ for (const [where, url] of Object.entries(origins)) {
         expected += `${answer}\n${next}`;
         await transcriptIs(expected);
       }
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       const now = await shown();
       assert.equal(now.stderr, '');
       assert.equal(now.stderrShown, false);
@@ -332,7 +335,7 @@ for (const [where, url] of Object.entries(origins)) {
     await t.test('after the end the results stay, whatever is typed, until a new run is asked for with the keyboard', async () => {
       await fresh();
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       const before = await shown();
       await page.press('Enter');
       await page.press('Enter', { held: true });
@@ -360,7 +363,7 @@ for (const [where, url] of Object.entries(origins)) {
       await answerWith('1');
       await transcriptIs(opening + count + '1\n' + element(1));
       await page.press('d', { ctrl: true });
-      await endsWith(ended(1));
+      await endsWith(ended(failed));
       const now = await shown();
       sameText(now.transcript, opening + count + '1\n' + element(1) + '\n', 'the transcript');
       assert.equal(now.stderr, inputEnded);
@@ -382,7 +385,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(now.fieldEnabled, true);
       await page.press('D', { ctrl: true, shift: true });
       await transcriptIs(opening + count + '1\n' + element(1) + '5' + '6\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       assert.equal((await shown()).stderrShown, false);
     });
 
@@ -395,7 +398,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal((await shown()).focus, 'answer');
       await page.click('#end');
       await transcriptIs(opening + count + '1\n' + element(1) + '7' + '8\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     // A paste gives each line that it ends in turn and leaves what follows
@@ -427,7 +430,7 @@ for (const [where, url] of Object.entries(origins)) {
         assert.equal((await shown()).field, c.field);
         await page.press('Enter');
         await transcriptIs(c.asked + c.field + '\n' + c.results);
-        await endsWith(ended(0));
+        await endsWith(ended(printed));
       });
     }
 
@@ -441,13 +444,13 @@ for (const [where, url] of Object.entries(origins)) {
         document.execCommand('insertText', false, '1\n5\n');
       });
       await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('a new run starts with an empty field', async () => {
       await fresh();
       await paste('0\n12');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       await newRun();
     });
 
@@ -466,7 +469,7 @@ for (const [where, url] of Object.entries(origins)) {
       }
       await answerWith('41');
       await answerWith('-7');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       assert.equal(await asksOnLeaving(), false, 'it asks after the end');
     });
 
@@ -481,7 +484,7 @@ for (const [where, url] of Object.entries(origins)) {
       const accents = '4' + 'ő'.repeat(3000);
       await paste(accents + '\n');
       await transcriptIs(opening + count + '2\n' + element(1) + kilobyte + '\n' + element(2) + accents + '\n' + '42\n5\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('the transcript follows the output', async () => {
@@ -489,7 +492,7 @@ for (const [where, url] of Object.entries(origins)) {
       await paste('x\n', 300, '0\n');
       await transcriptIs(opening + count + ('x\n' + count).repeat(300) + '0\n');
       assert.ok(await endInView(), 'the end of the transcript is out of view');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('an 8 MiB answer, pasted, reaches the program whole; its echo is cut', async () => {
@@ -497,7 +500,7 @@ for (const [where, url] of Object.entries(origins)) {
       await answerWith('1');
       const length = 8 * 1024 * 1024 - 1;
       await paste('0', length - 2, '41\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       const now = await shown();
       const head = opening + count + '1\n' + element(1) + '0'.repeat(echoLimit);
       assert.ok(now.transcript.startsWith(head), 'the echo does not begin with the answer');
@@ -524,7 +527,7 @@ for (const [where, url] of Object.entries(origins)) {
       });
       await newRun();
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('an Enter in the empty field is an empty answer, not the end of the input', async () => {
@@ -533,7 +536,7 @@ for (const [where, url] of Object.entries(origins)) {
       await transcriptIs(opening + count + '\n' + count);
       assert.equal((await shown()).status, '');
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('a paste gives every line, blank ones and those that a lone CR ends too', async (step) => {
@@ -554,7 +557,7 @@ for (const [where, url] of Object.entries(origins)) {
       }, '3\n\n10\r20\r\n30\n');
       await transcriptIs(opening + count + '3\n' + element(1) + '\n' + element(1) + '10\n' + element(2) +
         '20\n' + element(3) + '30\n' + '11\n21\n31\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test("a long answer's left-out note stands at its end, before the next prompt", async () => {
@@ -594,7 +597,7 @@ for (const [where, url] of Object.entries(origins)) {
         });
         // Ctrl and the key in d's place on a Cyrillic layout.
         await page.pressAs({ key: 'в', code: 'KeyD', ctrl: true });
-        await endsWith(ended(1));
+        await endsWith(ended(failed));
       });
     }
 
@@ -612,7 +615,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal((await described()).answer, element(1));
       await answerWith('41');
       await answerWith('-7');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       assert.deepEqual(await described(), { answer: '', status: '42\n-6\n' });
       // A run that ends before its results says that there are none, not
       // the prompt that it wrote last; and so does one of no numbers.
@@ -620,11 +623,11 @@ for (const [where, url] of Object.entries(origins)) {
       await answerWith('3');
       await answerWith('41');
       await page.press('d', { ctrl: true });
-      await endsWith(ended(1));
+      await endsWith(ended(failed));
       assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
       await newRun();
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
     });
 
@@ -632,7 +635,7 @@ for (const [where, url] of Object.entries(origins)) {
       await fresh();
       // More lines than a block of the transcript holds.
       await paste('x\n', 100, '0\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       await page.click('#transcript');
       assert.equal((await shown()).focus, 'transcript');
       await page.press('a', { ctrl: true });
@@ -669,7 +672,7 @@ for (const [where, url] of Object.entries(origins)) {
       await t.test(`${how} on the new run button starts one run, with no answer and the focus in the field`, async () => {
         await fresh();
         await answerWith('0');
-        await endsWith(ended(0));
+        await endsWith(ended(printed));
         await startAgain();
         await transcriptIs(opening + count);
         await new Promise((done) => setTimeout(done, 600));
@@ -677,7 +680,7 @@ for (const [where, url] of Object.entries(origins)) {
         sameText(now.transcript, opening + count, 'the transcript, after more than one run or an answer given');
         assert.equal(now.focus, 'answer');
         await answerWith('0');
-        await endsWith(ended(0));
+        await endsWith(ended(printed));
       });
     }
 
@@ -698,7 +701,7 @@ for (const [where, url] of Object.entries(origins)) {
       await page.click('#transcript');
       assert.equal((await shown()).focus, 'answer', 'the click left the focus outside the field');
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
     });
 
     await t.test('a drag that selects text in the transcript keeps the selection where it is', async () => {
@@ -762,7 +765,7 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('Tab', { shift: true });
       assert.equal((await shown()).focus, 'transcript');
       await page.press('d', { ctrl: true });
-      await endsWith(ended(1));
+      await endsWith(ended(failed));
       sameText((await shown()).transcript, opening + count + ('x\n' + count).repeat(lines) + '\n', 'the transcript');
       assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
     });
@@ -792,7 +795,7 @@ for (const [where, url] of Object.entries(origins)) {
       });
       const lines = 20000;
       await paste('x\n', lines, '0\n');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       const now = await page.run(() => ({ counts: window.counts, meanwhile: window.answeredMeanwhile,
         pending: document.getElementById('pending').hidden }));
       assert.ok(now.counts.length > 0, 'no count of the lines that wait was shown');
@@ -854,7 +857,7 @@ for (const [where, url] of Object.entries(origins)) {
       }
       await page.setViewport(360, 300);
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       const ending = await page.run(async () => {
         await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
         const fits = (id) => document.getElementById(id).getBoundingClientRect().bottom <= window.innerHeight;
@@ -874,7 +877,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.ok(await endInView(), 'the transcript does not overflow');
       assert.deepEqual(await audit(), [], 'with an overflowing transcript');
       await answerWith('0');
-      await endsWith(ended(0));
+      await endsWith(ended(printed));
       assert.deepEqual(await audit(), [], 'after a run');
     });
 
@@ -907,7 +910,7 @@ for (const [where, url] of Object.entries(origins)) {
       await t.test('printed, the page shows the whole run, greeting to status, without the field and buttons', async () => {
         await fresh();
         await paste('x\n', 100, '0\n');
-        await endsWith(ended(0));
+        await endsWith(ended(printed));
         await page.mediaType('print');
         const printed = await page.run(() => {
           const e = document.getElementById('transcript');
@@ -926,8 +929,8 @@ for (const [where, url] of Object.entries(origins)) {
       await t.test('the status, which takes the focus at the end, is named by what it says', async () => {
         await fresh();
         await answerWith('0');
-        await endsWith(ended(0));
-        assert.equal(await page.accessibleName('#status'), ended(0));
+        await endsWith(ended(printed));
+        assert.equal(await page.accessibleName('#status'), ended(printed));
       });
     }
 
@@ -967,7 +970,7 @@ for (const [where, url] of Object.entries(origins)) {
             assert.equal(await asksOnLeaving(), false, 'in a frame, it asks before it is left');
             await answerWith('5');
             await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
-            await endsWith(ended(0));
+            await endsWith(ended(printed));
           } finally {
             await page.leaveFrame();
           }
@@ -1062,7 +1065,7 @@ for (const [where, url] of Object.entries(origins)) {
         await page.press('d', { ctrl: true });
         await transcriptIs(opening + count + '0');
         await page.press('d', { ctrl: true });
-        await endsWith(ended(0));
+        await endsWith(ended(printed));
       });
 
       await t.test('embedded below the fold of another page, it scrolls nothing and takes no focus', async () => {
@@ -1090,7 +1093,7 @@ for (const [where, url] of Object.entries(origins)) {
           await fresh();
           assert.deepEqual(await audit(), [], scheme);
           await answerWith('0');
-          await endsWith(ended(0));
+          await endsWith(ended(printed));
           assert.deepEqual(await audit(), [], scheme);
           await page.setViewport(360, 640);
           assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });

@@ -8,6 +8,11 @@ rem starts in System32) and whatever the folder's name. Where it is not
 rem there, the script was started from inside the zip, which Explorer shows
 rem like a folder but runs each file of alone: it says to extract the zip.
 rem Only ASCII here: cmd reads this file in the console's code page.
+rem The folder's name may hold any character that Windows allows. No
+rem delayed expansion (setlocal EnableDelayedExpansion), which would take a
+rem ! in it for a variable's. A % in it is safe too: cmd expands %~dp0 once,
+rem as it reads the line, and never expands again what an expansion gave
+rem (which Wine's cmd does, so a % cannot be tried under Wine).
 setlocal
 if not exist "%~dp0tombnoveles.exe" goto alone
 "%~dp0tombnoveles.exe" %*

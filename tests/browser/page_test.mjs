@@ -415,6 +415,11 @@ for (const [where, url] of Object.entries(origins)) {
         asked: opening + count + '2\n' + element(1) + '41\n' + element(2),
         field: '-7', results: '42\n-6\n',
       },
+      'a paste over a selection in the field takes the selected text\'s place': {
+        typed: '999', select: [0, 3], pasted: '1\n5',
+        asked: opening + count + '1\n' + element(1),
+        field: '5', results: '6\n',
+      },
     };
     for (const [name, c] of Object.entries(pastes)) {
       await t.test(name, async () => {
@@ -422,8 +427,11 @@ for (const [where, url] of Object.entries(origins)) {
         if (c.typed) {
           await page.type(c.typed);
         }
-        for (let i = 0; i < c.left; i++) {
+        for (let i = 0; i < (c.left ?? 0); i++) {
           await page.press('ArrowLeft');
+        }
+        if (c.select) {
+          await page.run((range) => document.getElementById('answer').setSelectionRange(...range), c.select);
         }
         await paste(c.pasted);
         await transcriptIs(c.asked);
@@ -769,6 +777,25 @@ for (const [where, url] of Object.entries(origins)) {
       sameText((await shown()).transcript, opening + count + ('x\n' + count).repeat(lines) + '\n', 'the transcript');
       assert.deepEqual(await page.run(() => window.prevented), [true], "the browser's own Ctrl+D ran");
     });
+
+    // A paste far longer than any other step's, laid out well within the
+    // page's hang bound where the transcript's layout grows with it as it
+    // should (bench/web.mjs times it), and far beyond where it does not.
+    if (where === 'from disk') {
+      await t.test('a paste of 65,536 lines is laid out, each line asked again', async () => {
+        await fresh();
+        const lines = 65536;
+        await paste('x\n', lines, '0\n');
+        await endsWith(ended(printed));
+        const tail = ('x\n' + count).repeat(3) + '0\n';
+        const now = await page.run((n) => {
+          const text = document.getElementById('transcript').textContent;
+          return { length: text.length, tail: text.slice(-n) };
+        }, tail.length);
+        assert.equal(now.length, (opening + count + ('x\n' + count).repeat(lines) + '0\n').length);
+        assert.equal(now.tail, tail);
+      });
+    }
 
     await t.test('a long paste keeps the page answering, and shows how many lines wait', async () => {
       await fresh();

@@ -60,6 +60,13 @@ const webdriverKeys = {
   Enter: '\uE007', Tab: '\uE004', Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', ArrowLeft: '\uE012',
 };
 
+// A message of the page's as a failure shows it: a data: URL (the program
+// is one) by its start and its length, the whole cut to 300 characters.
+export function short(message) {
+  const text = message.replace(/data:[^\s'"()]{60,}/g, (url) => `${url.slice(0, 40)}…(${url.length} characters)`);
+  return text.length > 300 ? `${text.slice(0, 300)}…(${text.length} characters)` : text;
+}
+
 // How long a page may take to answer one call before it is taken for hung
 // (a program that never yields, say): the call fails, and so does every
 // later one at once, so that a hung page fails its steps in seconds, not
@@ -70,11 +77,18 @@ const answerWithin = 20000;
 // The value of `call` (a promise), or an error once the page has taken
 // longer than page.answerWithin; `page.hung` stays set after that.
 async function answered(page, call) {
-  if (page.hung) {
-    throw new Error(`the page stopped answering: ${page.hung}`);
-  }
-  // A call given up on may still fail later, when its browser is closed.
+  // Failing at once, with the reason alone: no stack, which would only say
+  // that this step came after the one that failed.
+  const atOnce = (message) => Object.assign(new Error(message), { stack: message });
+  // A call given up on, now or later, may still fail, when its browser is
+  // closed or its page moves on.
   call.catch(() => {});
+  if (page.hung) {
+    throw atOnce(`the page stopped answering: ${page.hung}`);
+  }
+  if (page.stuck) {
+    throw atOnce(`an earlier wait of this page's came to nothing: ${page.stuck}`);
+  }
   let timer;
   const late = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error(`the page did not answer within ${page.answerWithin / 1000} s`)),
@@ -100,8 +114,8 @@ class PuppeteerPage {
     // The browser's process, the root of those that render its pages.
     this.pid = browser.process().pid;
     this.problems = [];
-    page.on('pageerror', (e) => this.problems.push(String(e)));
-    page.on('console', (m) => m.type() === 'error' && this.problems.push(m.text()));
+    page.on('pageerror', (e) => this.problems.push(short(String(e))));
+    page.on('console', (m) => m.type() === 'error' && this.problems.push(short(m.text())));
     // A page that asks before it is left (beforeunload) is left all the
     // same when the test moves on, but for asksOnLeaving's own question.
     page.on('dialog', (dialog) => {
@@ -502,9 +516,12 @@ class WebDriverPage {
     await this.call('POST', '/window/rect', { width, height });
   }
 
+  // Ends the session, even where the page has stopped answering or come
+  // to nothing, and then the driver and the browser, whatever the session
+  // said.
   async close() {
     try {
-      await this.call('DELETE', '', undefined, 5000);
+      await this.request('DELETE', '', undefined, 5000);
     } finally {
       endGroup(this.driver);
     }
@@ -583,13 +600,21 @@ export async function launch(name, options = {}) {
 }
 
 // Waits until `fn(...args)` in the page returns something true, and returns
-// it; past `timeout` milliseconds, returns what it last returned.
+// it; past `timeout` milliseconds, fails, and so does every later call of
+// the page's (`page.stuck`).
 export async function waitFor(page, timeout, fn, ...args) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await page.run(fn, ...args);
-    if (value || Date.now() > deadline) {
+    if (value) {
       return value;
+    }
+    if (Date.now() > deadline) {
+      // A condition that did not come in its time will not come in the
+      // page's later steps either (a page that shows nothing, say): they
+      // fail at once, so that a broken page fails its steps in seconds.
+      page.stuck = `${timeout / 1000} s passed without ${short(String(fn)).slice(0, 120)}`;
+      throw new Error(`the page did not come to this within ${timeout / 1000} s: ${short(String(fn))}`);
     }
     await sleep(20);
   }

@@ -127,9 +127,12 @@ async function startBrowser() {
 }
 
 after(async () => {
-  await page?.close();
-  server?.close();
-  otherServer?.close();
+  try {
+    await page?.close();
+  } finally {
+    server?.close();
+    otherServer?.close();
+  }
 });
 
 const origins = {
@@ -159,7 +162,19 @@ function shown() {
 // Waits until the transcript is exactly `text`: the page waits for the next
 // answer with its prompt on screen.
 async function transcriptIs(text) {
-  await waitFor(page, wait, (t) => document.getElementById('transcript').textContent === t, text);
+  try {
+    await waitFor(page, wait, (t) => document.getElementById('transcript').textContent === t, text);
+  } catch (e) {
+    // What it shows instead, once, though the wait came to nothing.
+    const stuck = page.stuck;
+    page.stuck = null;
+    const now = await shown().catch(() => null);
+    page.stuck = stuck;
+    if (now) {
+      sameText(now.transcript, text, `the transcript, after ${wait / 1000} s`);
+    }
+    throw e;
+  }
   sameText((await shown()).transcript, text, 'the transcript');
 }
 
@@ -270,6 +285,9 @@ for (const [where, url] of Object.entries(origins)) {
       await page.close().catch(() => {});
       await startBrowser();
     }
+    // A wait of the other origin's that came to nothing has its own chance
+    // here.
+    page.stuck = null;
     // Each step starts from a page just opened, so that one that fails
     // leaves the others as they were.
     async function fresh() {
@@ -939,7 +957,7 @@ for (const [where, url] of Object.entries(origins)) {
         await paste('x\n', 100, '0\n');
         await endsWith(ended(printed));
         await page.mediaType('print');
-        const printed = await page.run(() => {
+        const onPaper = await page.run(() => {
           const e = document.getElementById('transcript');
           const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
           return {
@@ -950,7 +968,7 @@ for (const [where, url] of Object.entries(origins)) {
           };
         });
         await page.mediaType('screen');
-        assert.deepEqual(printed, { whole: true, status: true, form: false, again: false });
+        assert.deepEqual(onPaper, { whole: true, status: true, form: false, again: false });
       });
 
       await t.test('the status, which takes the focus at the end, is named by what it says', async () => {

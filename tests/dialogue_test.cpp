@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bytes.hpp"
@@ -180,6 +181,8 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
 
 // One answer line (without its line feed) and what it gives: the printed
 // result when it is accepted as the only element, or nothing when refused.
+// The lines that are refused stand in the table of refusals below, which
+// both questions go through.
 struct Answer {
     const char* name;
     std::string line;
@@ -218,64 +221,80 @@ TEST(TextExamples, AreWhatTheProgramDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ElementAnswers,
-    testing::Values(
-        Answer{"Lowest", std::to_string(kElementMin), std::to_string(kElementMin + 1)},
-        Answer{"Highest", std::to_string(kElementMax), std::to_string(kElementMax + 1)},
-        Answer{"Zero", "0", "1"}, Answer{"MinusOne", "-1", "0"}, Answer{"Negative", "-5", "-4"},
-        Answer{"Plus", "+7", "8"}, Answer{"TrailingText", "5abc", "6"},
-        Answer{"Blanks", "  42  ", "43"}, Answer{"CWhiteSpace", "\t\v\f\r 42", "43"},
-        Answer{"Decimal", "3.9", "4"}, Answer{"Exponent", "1e2", "2"},
-        Answer{"LeadingZeros", "-00042", "-41"},
-        Answer{"FiveThousandZeros", std::string(5000, '0') + "42", "43"},
-        Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"}, Answer{"ZeroWithCrLf", "0\r", "1"},
-        Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"},
-
-        Answer{"BelowLowest", std::to_string(kElementMin - 1), kRefused},
-        Answer{"AboveHighest", std::to_string(kElementMax + 1), kRefused},
-        Answer{"MinusZero", "-0", kRefused}, Answer{"PlusZero", "+0", kRefused},
-        Answer{"DoubleZero", "00", kRefused}, Answer{"Hex", "0x10", kRefused},
-        Answer{"BlankThenZero", " 0", kRefused}, Answer{"ZeroThenBlank", "0 ", kRefused},
-        Answer{"ZeroAndTwoCrs", "0\r\r", kRefused}, Answer{"ZeroThenZeroByte", "0\0"s, kRefused},
-        Answer{"ZeroByteThenNumber",
-               "\0"
-               "5"s,
-               kRefused},
-        Answer{"Empty", "", kRefused}, Answer{"Word", "abc", kRefused},
-        Answer{"SignOnly", "-", kRefused},
-        // Numbers beyond the int range saturate instead of wrapping into range.
-        Answer{"TwoToThe31", "2147483648", kRefused},
-        Answer{"BelowIntMin", "-2147483649", kRefused},
-        Answer{"TwoToThe32PlusOne", "4294967297", kRefused},
-        Answer{"TwentyNines", "99999999999999999999", kRefused},
-        Answer{"MinusTwentyNines", "-99999999999999999999", kRefused}),
+    testing::Values(Answer{"Lowest", std::to_string(kElementMin), std::to_string(kElementMin + 1)},
+                    Answer{"Highest", std::to_string(kElementMax), std::to_string(kElementMax + 1)},
+                    Answer{"Zero", "0", "1"}, Answer{"MinusOne", "-1", "0"},
+                    Answer{"Negative", "-5", "-4"}, Answer{"Plus", "+7", "8"},
+                    Answer{"TrailingText", "5abc", "6"}, Answer{"Blanks", "  42  ", "43"},
+                    Answer{"CWhiteSpace", "\t\v\f\r 42", "43"}, Answer{"Decimal", "3.9", "4"},
+                    Answer{"Exponent", "1e2", "2"}, Answer{"LeadingZeros", "-00042", "-41"},
+                    Answer{"FiveThousandZeros", std::string(5000, '0') + "42", "43"},
+                    Answer{"ZeroByteEndsTheNumber", "42\0abc"s, "43"},
+                    Answer{"ZeroWithCrLf", "0\r", "1"},
+                    Answer{"MegabyteLine", std::string(1 << 20, ' ') + "41", "42"}),
     ByName{});
 
-// A count answer line (without its line feed) that is refused.
-struct Refusal {
+// A question: its name, its bounds, and whether a run with `line` as its
+// answer shows it refused (asked again, then answered so that the run ends).
+struct Question {
     const char* name;
-    std::string line;
+    int min;
+    int max;
+    void (*expectRefused)(const std::string& line);
 };
 
-class CountAnswers : public testing::TestWithParam<Refusal> {};
+const Question kQuestions[] = {
+    {"Count", kCountMin, kCountMax,
+     [](const std::string& line) {
+         expectRun(run(program(), line + "\n0\n"), kOpening + kCount + kCount, kPrinted);
+     }},
+    {"Element", kElementMin, kElementMax,
+     [](const std::string& line) { expectElementAnswer(line, kRefused); }},
+};
 
-// A refused count asks for the count again; "0" then ends the dialogue.
-TEST_P(CountAnswers, AreRefused) {
-    expectRun(run(program(), GetParam().line + "\n0\n"), kOpening + kCount + kCount, kPrinted);
+// An answer line (without its line feed) that either question refuses,
+// made from that question's bounds where it depends on them.
+struct Refusal {
+    const char* name;
+    std::string (*line)(const Question& q);
+};
+
+class Refused : public testing::TestWithParam<std::tuple<Question, Refusal>> {};
+
+TEST_P(Refused, IsAskedAgain) {
+    const auto& [question, refusal] = GetParam();
+    question.expectRefused(refusal.line(question));
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, CountAnswers,
-                         testing::Values(Refusal{"AboveTheHighest", std::to_string(kCountMax + 1)},
-                                         Refusal{"BelowTheLowest", std::to_string(kCountMin - 1)},
-                                         Refusal{"Empty", ""}, Refusal{"Word", "abc"},
-                                         Refusal{"MinusZero", "-0"}, Refusal{"ZeroThenBlank", "0 "},
-                                         Refusal{"ZeroAndTwoCrs", "0\r\r"},
-                                         Refusal{"ZeroThenZeroByte", "0\0"s},
-                                         // glibc's atoi would make these 42 and -1.
-                                         Refusal{"WrapsTo42", "4294967338"},
-                                         Refusal{"WrapsToMinusOne", "99999999999999999999"},
-                                         Refusal{"TwoToThe31", "2147483648"},
-                                         Refusal{"BelowIntMin", "-2147483649"}),
-                         ByName{});
+// A refusal whose line is the same for both questions.
+#define REFUSED(name, text)                                     \
+    Refusal {                                                   \
+        name, [](const Question&) { return std::string(text); } \
+    }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, Refused,
+    testing::Combine(
+        testing::ValuesIn(kQuestions),
+        testing::Values(
+            Refusal{"AboveTheHighest", [](const Question& q) { return std::to_string(q.max + 1); }},
+            Refusal{"BelowTheLowest", [](const Question& q) { return std::to_string(q.min - 1); }},
+            REFUSED("Empty", ""), REFUSED("Word", "abc"), REFUSED("SignOnly", "-"),
+            REFUSED("MinusZero", "-0"), REFUSED("PlusZero", "+0"), REFUSED("DoubleZero", "00"),
+            REFUSED("Hex", "0x10"), REFUSED("BlankThenZero", " 0"), REFUSED("ZeroThenBlank", "0 "),
+            REFUSED("ZeroAndTwoCrs", "0\r\r"), REFUSED("ZeroThenZeroByte", "0\0"s),
+            REFUSED("ZeroByteThenNumber",
+                    "\0"
+                    "5"s),
+            // Numbers beyond the int range saturate instead of wrapping into
+            // range, as glibc's atoi would (to 42, and to -1).
+            REFUSED("TwoToThe31", "2147483648"), REFUSED("BelowIntMin", "-2147483649"),
+            REFUSED("TwoToThe32PlusOne", "4294967297"), REFUSED("WrapsTo42", "4294967338"),
+            REFUSED("TwentyNines", "99999999999999999999"),
+            REFUSED("MinusTwentyNines", "-99999999999999999999"))),
+    [](const testing::TestParamInfo<std::tuple<Question, Refusal>>& c) {
+        return std::string(std::get<0>(c.param).name) + "_" + std::get<1>(c.param).name;
+    });
 
 // --- Where the platforms differ --------------------------------------------
 

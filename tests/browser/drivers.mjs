@@ -13,7 +13,7 @@
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { createServer } from 'node:net';
 
 export const browsers = ['chromium', 'firefox', 'webkit'];
@@ -537,6 +537,23 @@ function endGroup(child, signal = 'SIGTERM') {
   }
 }
 
+// Debian's GNU triplet of each processor that Node names (process.arch).
+const triplets = {
+  x64: 'x86_64-linux-gnu', arm64: 'aarch64-linux-gnu', arm: 'arm-linux-gnueabihf', ia32: 'i386-linux-gnu',
+  ppc64: 'powerpc64le-linux-gnu', s390x: 's390x-linux-gnu', riscv64: 'riscv64-linux-gnu',
+};
+
+// Where Debian's libwebkit2gtk-4.1-0 puts WebKitGTK's MiniBrowser for this
+// processor: /usr/lib/TRIPLET/webkit2gtk-4.1/MiniBrowser, under `root`.
+// Where that is missing, a failure names the package and the variable.
+export function miniBrowser(arch = process.arch, root = '/') {
+  const path = join(root, 'usr/lib', triplets[arch] ?? `${arch}-linux-gnu`, 'webkit2gtk-4.1/MiniBrowser');
+  if (!existsSync(path)) {
+    throw new Error(`no MiniBrowser at ${path}: install libwebkit2gtk-4.1-0, or name it in TOMBNOVELES_MINIBROWSER`);
+  }
+  return path;
+}
+
 async function launchWebKit() {
   const port = await freePort();
   // -a finds a free display; without one, starting a session waits for ever.
@@ -552,8 +569,7 @@ async function launchWebKit() {
     });
   }
   const base = `http://127.0.0.1:${port}`;
-  const binary = process.env.TOMBNOVELES_MINIBROWSER ||
-    '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+  const binary = process.env.TOMBNOVELES_MINIBROWSER || miniBrowser();
   const deadline = Date.now() + 30000;
   for (;;) {
     try {

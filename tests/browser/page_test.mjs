@@ -219,6 +219,20 @@ function asksOnLeaving() {
   });
 }
 
+// Waits until the page has handled all that came before it (the keys and
+// clicks that the driver has handed it, and what they started at once):
+// until its next frame, and the task after that. A check that something
+// does not happen comes after it.
+function settled() {
+  return page.run(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+}
+
+// Waits until the page has loaded, scripts and all: after it, a page whose
+// scripts did not run never will.
+function loaded() {
+  return waitFor(page, wait, () => document.readyState === 'complete');
+}
+
 // Starts a new run on purpose, with the button, and waits for its first prompt.
 async function newRun() {
   await page.click('#again');
@@ -325,11 +339,22 @@ for (const [where, url] of Object.entries(origins)) {
         const button = document.createElement('button');
         button.setAttribute('onclick', 'window.injected = true;');
         document.body.appendChild(button);
+        // A handler that runs at all runs within the click; one refused is
+        // reported by the event that the policy fires.
+        document.addEventListener('securitypolicyviolation', () => done(false), { once: true });
         button.click();
         button.remove();
-        setTimeout(() => done(window.injected === true), 100);
+        if (window.injected === true) {
+          done(true);
+        }
       }));
       assert.equal(ran, false, 'an inline event handler ran');
+      // The browser's own word on the refusal, where the driver hears the
+      // console (not in WebKit), comes after the event.
+      for (const deadline = Date.now() + wait; page.name !== 'webkit' && page.problems.length === reported;) {
+        assert.ok(Date.now() < deadline, "the browser did not report the policy's refusal");
+        await new Promise((done) => setTimeout(done, 20));
+      }
       for (const problem of page.problems.splice(reported)) {
         assert.match(problem, /Content.Security.Policy/i);
       }
@@ -359,7 +384,7 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('Enter', { held: true });
       await page.type('5');
       await page.press('Enter');
-      await new Promise((done) => setTimeout(done, 200));
+      await settled();
       assert.deepEqual(await shown(), before);
       await page.press('Tab');
       assert.equal((await shown()).focus, 'again');
@@ -598,7 +623,7 @@ for (const [where, url] of Object.entries(origins)) {
         await page.run(() => document.getElementById('answer').focus());
         await page.compose('5');
         await page.press('Enter');
-        await new Promise((done) => setTimeout(done, 200));
+        await settled();
         const now = await shown();
         sameText(now.transcript, opening + count, 'the transcript after the Enter of a composition');
         assert.equal(now.field, '5');
@@ -613,7 +638,7 @@ for (const [where, url] of Object.entries(origins)) {
         await page.type('5');
         // AltGr+D on a Hungarian Windows layout, which types Đ.
         await page.pressAs({ key: 'Đ', code: 'KeyD', text: 'Đ', ctrl: true, alt: true });
-        await new Promise((done) => setTimeout(done, 200));
+        await settled();
         const now = await shown();
         sameText(now.transcript, opening + count + '1\n' + element(1), 'the transcript after AltGr+D');
         assert.match(now.field, /^5/, 'AltGr+D took the text in the field');
@@ -701,7 +726,9 @@ for (const [where, url] of Object.entries(origins)) {
         await endsWith(ended(printed));
         await startAgain();
         await transcriptIs(opening + count);
-        await new Promise((done) => setTimeout(done, 600));
+        // The second click or Enter has been handed over already: what it
+        // did, it has done by now.
+        await settled();
         const now = await shown();
         sameText(now.transcript, opening + count, 'the transcript, after more than one run or an answer given');
         assert.equal(now.focus, 'answer');
@@ -986,7 +1013,7 @@ for (const [where, url] of Object.entries(origins)) {
           copyFileSync(join(folder, 'index.html'), join(alone, 'index.html'));
           const reported = page.problems.length;
           await page.open(pathToFileURL(join(alone, 'index.html')).href);
-          await new Promise((done) => setTimeout(done, 500));
+          await loaded();
           const now = await page.run(() => ({
             loading: document.getElementById('loading').hidden ? ''
               : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
@@ -1041,7 +1068,7 @@ for (const [where, url] of Object.entries(origins)) {
       await t.test('where the server lets no script run, the field is disabled and the page says so', async () => {
         const reported = page.problems.length;
         await page.open(url() + "?policy=script-src%20'none'");
-        await new Promise((done) => setTimeout(done, 500));
+        await loaded();
         const now = await page.run(() => ({
           loading: document.getElementById('loading').hidden ? ''
             : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
@@ -1120,7 +1147,10 @@ for (const [where, url] of Object.entries(origins)) {
           return inner && inner.getElementById('transcript')?.textContent === t;
         }, opening + count);
         assert.ok(ready, 'the embedded page did not start');
-        await new Promise((done) => setTimeout(done, 300));
+        // The embedded page's next frame, by which it would have taken the
+        // focus or scrolled its host.
+        await page.run(() => new Promise((done) =>
+          document.getElementById('frame').contentWindow.requestAnimationFrame(() => setTimeout(done, 0))));
         await page.type('5');
         const now = await page.run(() => ({
           scrolled: window.scrollY,

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,91 @@ bool Child::waitForOutput(const std::string& tail, Millis limit) {
         }
     }
     return true;
+}
+
+namespace {
+
+// The counts of read calls and of bytes read by process `pid`, from
+// /proc/PID/io; {0, 0} where it cannot be read.
+std::pair<unsigned long long, unsigned long long> reads(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    unsigned long long calls = 0;
+    unsigned long long bytes = 0;
+    std::string key;
+    unsigned long long value = 0;
+    while (io >> key >> value) {
+        if (key == "syscr:") {
+            calls = value;
+        } else if (key == "rchar:") {
+            bytes = value;
+        }
+    }
+    return {calls, bytes};
+}
+
+// Whether a thread of process `pid` is blocked in poll (or ppoll) with the
+// pipe `pipe` ("pipe:[INODE]") among its descriptors: its syscall file gives
+// the call's arguments, the pollfd array and its length, read from the
+// process's memory.
+bool pollsOn(pid_t pid, const std::string& pipe) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error)) {
+        std::string wchan;
+        std::getline(std::ifstream(task.path() / "wchan"), wchan);
+        if (wchan != "do_sys_poll") {
+            continue;
+        }
+        std::ifstream call(task.path() / "syscall");
+        long number = 0;
+        unsigned long long fds = 0;
+        unsigned long long count = 0;
+        if (!(call >> number >> std::hex >> fds >> count) || count == 0 || count > 64) {
+            continue;
+        }
+        std::vector<pollfd> polled(count);
+        std::ifstream memory(proc + "/mem", std::ios::binary);
+        memory.seekg(static_cast<std::streamoff>(fds));
+        if (!memory.read(reinterpret_cast<char*>(polled.data()),
+                         static_cast<std::streamsize>(count * sizeof(pollfd)))) {
+            continue;
+        }
+        for (const pollfd& p : polled) {
+            if (std::filesystem::read_symlink(proc + "/fd/" + std::to_string(p.fd), error) ==
+                pipe) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Child::waitsOnEmptyInput(Millis limit) const {
+    const auto deadline = Clock::now() + limit;
+    struct stat own {};
+    if (::fstat(in_, &own) != 0) {
+        fail("fstat");
+    }
+    const std::string pipe = "pipe:[" + std::to_string(own.st_ino) + "]";
+    const std::string input = "/proc/" + std::to_string(pid_) + "/fd/0";
+    auto last = reads(pid_);
+    while (Clock::now() < deadline) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(input, error) != pipe) {
+            return false;
+        }
+        const auto now = reads(pid_);
+        if ((now.first > last.first && now.second == last.second) || pollsOn(pid_, pipe)) {
+            return true;
+        }
+        last = now;
+        // A millisecond between looks, so that a read that took nothing
+        // seldom shares its interval with one that took something.
+        ::usleep(1000);
+    }
+    return false;
 }
 
 void Child::send(const std::string& bytes) {

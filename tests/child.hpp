@@ -68,6 +68,14 @@ public:
     // Reads standard output until what has arrived so far ends with `tail`.
     // False when the deadline passes or the output closes first.
     bool waitForOutput(const std::string& tail, Millis limit);
+    // Waits until the child, with nothing sent to it yet, shows that it has
+    // met its standard input empty and waits on it, as Linux's /proc shows
+    // the child (which a launcher such as Wine's replaces by exec, so it
+    // keeps the pid): a thread of it blocked in poll on the pipe (Wine), or
+    // a read of it that took no byte since the last look (Node's runner,
+    // which tries again every few milliseconds). False when the deadline
+    // passes, or at once where the pipe is no longer its standard input.
+    [[nodiscard]] bool waitsOnEmptyInput(Millis limit) const;
     // Writes all of `bytes` to the child's standard input.
     void send(const std::string& bytes);
     // Closes the reading end of the child's standard output: the reader goes away.

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -362,9 +361,10 @@ TEST(NonBlockingInput, IsWaitedForOnlyWhereThePlatformDoes) {
     const auto limit = std::chrono::seconds(20);
     Child child(program(), Stream::nonBlockingPipe());
     if (kWaitsOnNonBlockingInput) {
-        // Time to find nothing there first; the answer comes after.
+        // It finds nothing there first, and waits; the answer comes after.
         ASSERT_TRUE(child.waitForOutput(text(kOpening + kCount), limit));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(child.waitsOnEmptyInput(limit))
+            << "the program never showed that it read its empty standard input and waits on it";
         expectRun(child.finish("0\n", limit), kOpening + kCount, kPrinted);
     } else {
         expectRun(child.finishWithInputOpen(limit), kOpening + kCount + "\n", kFailed);

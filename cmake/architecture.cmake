@@ -1,3 +1,20 @@
+# The lines of packaging/architectures, without its comments, each with
+# its fields separated by single blanks, as the list OUT in the caller's
+# scope. The one reader of that file: the functions below, and the scripts
+# through `cmake -P` (at the end of this file).
+function(tombnoveles_architecture_lines out)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/architectures lines REGEX "^[^#]")
+  set(found "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    string(REGEX REPLACE "[ \t]+" " " line "${line}")
+    if(line)
+      list(APPEND found "${line}")
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # tombnoveles_architecture(DEBIAN): the line of packaging/architectures for
 # the Debian architecture DEBIAN, as the variables tombnoveles_triplet,
 # tombnoveles_processor, tombnoveles_qemu, tombnoveles_ships and
@@ -5,10 +22,10 @@
 # tombnoveles_native: whether the processor is this machine's; stops,
 # naming the architectures listed, where it has none.
 function(tombnoveles_architecture debian)
-  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/architectures lines REGEX "^[^#]")
+  tombnoveles_architecture_lines(lines)
   set(listed "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+    string(REPLACE " " ";" fields "${line}")
     list(GET fields 0 name)
     list(APPEND listed ${name})
     if(name STREQUAL debian)
@@ -68,3 +85,11 @@ function(tombnoveles_architecture_tool variable tool debian)
   message(FATAL_ERROR "${tool} is not found on PATH, which the build for ${debian} "
           "(packaging/architectures) needs. On Debian or Ubuntu, as root: ${install}")
 endfunction()
+
+# Run as a script, `cmake -P cmake/architecture.cmake`: prints those lines,
+# one each, for packaging/targets.sh and lint/texts.py.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  tombnoveles_architecture_lines(lines)
+  list(JOIN lines "\n" printed)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${printed}")
+endif()

@@ -5,7 +5,8 @@ they say of the Linux architectures against packaging/architectures.
 
 Usage: texts.py FIXTURE ARCHITECTURES TEXT...
 
-FIXTURE is the build's dialogue.json; each TEXT is LANGUAGE=NAME=PATH, the
+FIXTURE is the build's dialogue.json; ARCHITECTURES is
+cmake/architecture.cmake, which prints packaging/architectures; each TEXT is LANGUAGE=NAME=PATH, the
 text at PATH in English (en) or Hungarian (hu), named NAME in the messages,
 and checked as below; or LANGUAGE=NAME=PATH=CHECK,..., checked by the
 checks named alone (transcripts, bounds, examples, statuses). A manual
@@ -326,11 +327,11 @@ def check_statuses(text, said):
             text.finding(f"does not say that the exit status is {status} for {words[means]}")
 
 
-def architectures(path):
-    """{debian: ships} of packaging/architectures."""
-    with open(path, encoding="utf-8") as f:
-        return {fields[0]: fields[4] for fields in (line.split() for line in f)
-                if fields and not fields[0].startswith("#")}
+def architectures(script):
+    """{debian: ships} of packaging/architectures, as its one reader, the
+    CMake script `script` (cmake/architecture.cmake), prints its lines."""
+    printed = subprocess.run(["cmake", "-P", script], check=True, capture_output=True, text=True).stdout
+    return {fields[0]: fields[4] for fields in (line.split() for line in printed.splitlines()) if fields}
 
 
 PROVEN = {"en": r"\bproven\b", "hu": r"\bellen(ő|o)rizve\b"}

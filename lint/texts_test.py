@@ -4,7 +4,7 @@ name each fault, with where it stands, and fail. Run as the suite's
 LintTexts.
 
 Usage: texts_test.py FIXTURE ARCHITECTURES   (the build's dialogue.json,
-packaging/architectures)
+cmake/architecture.cmake, which prints packaging/architectures)
 """
 import json
 import os
@@ -16,10 +16,10 @@ import tempfile
 fixture, architectures = sys.argv[1:3]
 said = json.load(open(fixture, encoding="utf-8"))
 element = lambda i: said["element"].replace("%d", str(i))
-proven = sorted(line.split()[0] for line in open(architectures, encoding="utf-8")
-                if line.split() and not line.startswith("#") and line.split()[4] == "proven")
-shipping = sorted(line.split()[0] for line in open(architectures, encoding="utf-8")
-                  if line.split() and not line.startswith("#") and line.split()[4] == "packages")
+listed = [line.split() for line in subprocess.run(["cmake", "-P", architectures], check=True, capture_output=True,
+                                                  text=True).stdout.splitlines() if line.split()]
+proven = sorted(fields[0] for fields in listed if fields[4] == "proven")
+shipping = sorted(fields[0] for fields in listed if fields[4] == "packages")
 typed_worked = (f"C:\\>tombnoveles\n{said['opening']}{said['count']}2\n{element(1)}41\n"
                 f"{element(2)}abc\n{element(2)}-7\n42\n-5\n")
 

@@ -1,17 +1,18 @@
 # The shipped targets and the Linux architectures, as the scripts that
 # build, check and rebuild them read them (sourced by .ci/run,
 # packaging/check and packaging/reproduce, from the source tree). The Linux
-# ones come from packaging/architectures.
+# ones come from packaging/architectures, as cmake/architecture.cmake, its
+# one reader, prints its lines.
 
 # architectures [SHIPS]: the lines of packaging/architectures, those whose
 # ships column is SHIPS ("packages" or "proven") where it is given.
 architectures() {
-  awk -v ships="${1:-}" '!/^#/ && NF && (ships == "" || $5 == ships)' packaging/architectures
+  cmake -P cmake/architecture.cmake | awk -v ships="${1:-}" 'ships == "" || $5 == ships'
 }
 
 # architecture DEBIAN: that architecture's line.
 architecture() {
-  awk -v debian="$1" '!/^#/ && $1 == debian' packaging/architectures
+  cmake -P cmake/architecture.cmake | awk -v debian="$1" '$1 == debian'
 }
 
 # shipped VERSION: one line for each target that ships packages: its

@@ -3,8 +3,8 @@
 # program linked with the system's C++ library; the tarball carries the
 # static program, with the notice of the C library in it. CPack's own
 # environment gets the packages' time (packaging/epoch.py) and UTC, so that
-# what it runs (strip, which stamps a Windows exe, and
-# packaging/reproducible.py) gives the same bytes in every build.
+# what it runs (strip, and packaging/reproducible.cmake with its tools)
+# gives the same bytes in every build.
 if(CPACK_TOMBNOVELES_VERSION_PROBLEM)
   message(FATAL_ERROR "The packages' version: ${CPACK_TOMBNOVELES_VERSION_PROBLEM}")
 endif()

@@ -227,7 +227,7 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/generator.cmake)
-# The source is released by the source preset (packaging/source-release.py):
+# The source is released by the source preset (packaging/source-release.cmake):
 # CPack's own source package would take whatever lies in the tree, build
 # folders and all. Its configuration written elsewhere, CMake offers no
 # package_source target.

@@ -1,9 +1,9 @@
 # SHA256SUMS lists the packages that this build made, and nothing else that
 # lies in the folder: here a tarball and a zip that two generators of one
-# build make, one after the other, as CPack runs packaging/reproducible.py
+# build make, one after the other, as CPack runs packaging/sums.cmake
 # after each, and a stale package of an older version in the folder.
-# cmake -DPYTHON=... -DSCRATCH=... -P sums.cmake
-set(reproducible ${CMAKE_CURRENT_LIST_DIR}/../packaging/reproducible.py)
+# cmake -DSCRATCH=... -P sums.cmake
+set(sums_script ${CMAKE_CURRENT_LIST_DIR}/../packaging/sums.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/made ${SCRATCH}/folder)
 file(WRITE ${SCRATCH}/made/README "made now\n")
@@ -16,7 +16,8 @@ foreach(package tombnoveles-9.9.9-Linux-x86_64.tar.gz:TGZ:gnutar tombnoveles-9.9
   list(GET package 2 format)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${name} --format=${format} README
                   WORKING_DIRECTORY ${SCRATCH}/made COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${PYTHON} ${reproducible} ${SCRATCH}/folder ${generator} ${SCRATCH}/made/${name}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DFOLDER=${SCRATCH}/folder -DGENERATOR=${generator}
+                          -DPACKAGES=${SCRATCH}/made/${name} -P ${sums_script}
                   COMMAND_ERROR_IS_FATAL ANY)
   # Where CPack then puts it.
   file(COPY ${SCRATCH}/made/${name} DESTINATION ${SCRATCH}/folder)

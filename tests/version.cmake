@@ -5,12 +5,11 @@
 # release; the source release refuses a work tree with uncommitted changes,
 # naming the file, and keeps the version without git; a shallow clone that
 # does not reach the release's commit makes no version.
-# cmake -DSOURCE=... -DSCRATCH=... -DGIT=... -DPYTHON=... -DDPKG=... -DRPM=... -P version.cmake
+# cmake -DSOURCE=... -DSCRATCH=... -DGIT=... -DDPKG=... -DRPM=... -P version.cmake
 set(repo ${SCRATCH}/repo)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${repo}/packaging)
-foreach(file packaging/version.cmake packaging/source-release.py packaging/reproducible.py
-             packaging/epoch.py packaging/changelog)
+foreach(file packaging/version.cmake packaging/source-release.cmake packaging/changelog)
   file(COPY ${SOURCE}/${file} DESTINATION ${repo}/packaging)
 endforeach()
 file(WRITE ${repo}/VERSION "1.2.0\n")
@@ -83,13 +82,15 @@ endforeach()
 # The source release: none from a work tree with uncommitted changes; from
 # a clean one, a tarball whose build takes its version without git.
 file(APPEND ${repo}/VERSION "\n")
-run(${PYTHON} packaging/source-release.py ${repo} ${SCRATCH}/release ${ten})
+run(${CMAKE_COMMAND} -DSOURCE=${repo} -DFOLDER=${SCRATCH}/release -DVERSION=${ten} -DGIT=${GIT}
+    -P packaging/source-release.cmake)
 if(rc EQUAL 0 OR NOT err MATCHES "differs from HEAD in VERSION: .*commit them first")
   message(FATAL_ERROR "the source release of a changed work tree: status ${rc}, ${out}${err}")
 endif()
 message(STATUS "the source release of a changed work tree: ${err}")
 git(checkout -q VERSION)
-run(${PYTHON} packaging/source-release.py ${repo} ${SCRATCH}/release ${ten})
+run(${CMAKE_COMMAND} -DSOURCE=${repo} -DFOLDER=${SCRATCH}/release -DVERSION=${ten} -DGIT=${GIT}
+    -P packaging/source-release.cmake)
 expect("the source release of a clean work tree" "${rc}" 0)
 file(ARCHIVE_EXTRACT INPUT ${SCRATCH}/release/tombnoveles-${ten}.tar.gz DESTINATION ${SCRATCH}/unpacked)
 version_in(unpacked ${SCRATCH}/unpacked/tombnoveles-${ten})

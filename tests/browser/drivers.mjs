@@ -3,8 +3,8 @@
 //   chromium  Debian's Chromium, through puppeteer-core (CDP);
 //   firefox   Debian's Firefox ESR, through puppeteer-core (WebDriver BiDi);
 //   webkit    WebKitGTK's MiniBrowser, through WebKitWebDriver (classic
-//             WebDriver, spoken here with fetch), on a virtual display that
-//             xvfb-run makes.
+//             WebDriver, spoken by selenium-webdriver), on a virtual display
+//             that xvfb-run makes.
 // Every process that a browser needs ends with it: puppeteer ends each
 // browser's process group, and the WebKit driver, its display and its
 // browser run in a process group of their own, which closing the page ends,
@@ -354,10 +354,19 @@ function freePort() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+let selenium;
+async function loadSelenium() {
+  try {
+    selenium ??= { ...(await import('selenium-webdriver')), http: await import('selenium-webdriver/http/index.js') };
+  } catch {
+    throw new Error('selenium-webdriver is missing: run `npm ci` in the source tree');
+  }
+  return selenium;
+}
+
 class WebDriverPage {
-  constructor(driver, base, session) {
+  constructor(driver, session) {
     this.driver = driver;
-    this.base = base;
     this.session = session;
     this.name = 'webkit';
     this.pid = driver.pid;
@@ -366,25 +375,24 @@ class WebDriverPage {
     this.problems = [];
   }
 
-  // The driver's answer to one command; a command that takes longer than
-  // answerWithin is given up (its request aborted, so that nothing is left
-  // waiting), and the page taken for hung.
-  async call(method, path, body, timeout = this.answerWithin + 1000) {
-    return answered(this, this.request(method, path, body, timeout));
+  // The value of one command, `command()`; one that takes longer than
+  // answerWithin is given up, and the page taken for hung.
+  async call(command) {
+    return answered(this, command());
   }
 
-  async request(method, path, body, timeout) {
-    const response = await fetch(`${this.base}/session/${this.session}${path}`, {
-      method,
-      headers: { 'Content-Type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(timeout),
+  async element(selector) {
+    return this.call(() => this.session.findElement(selenium.By.css(selector)));
+  }
+
+  // Performs the actions that `build` adds to a new sequence, then releases
+  // every key and button.
+  async act(build) {
+    await this.call(async () => {
+      const actions = this.session.actions({ async: true });
+      await build(actions).perform();
+      await actions.clear();
     });
-    const reply = await response.json();
-    if (!response.ok) {
-      throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(reply.value)}`);
-    }
-    return reply.value;
   }
 
   async beforeLoad() {
@@ -392,20 +400,15 @@ class WebDriverPage {
   }
 
   async open(url) {
-    await this.call('POST', '/url', { url });
+    await this.call(() => this.session.get(url));
   }
 
   async run(fn, ...args) {
-    return this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments);`, args });
-  }
-
-  async keys(actions) {
-    await this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-    await this.call('DELETE', '/actions');
+    return this.call(() => this.session.executeScript(`return (${fn}).apply(null, arguments);`, ...args));
   }
 
   async type(text) {
-    await this.keys([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]));
+    await this.act((actions) => [...text].reduce((a, c) => a.keyDown(c).keyUp(c), actions));
   }
 
   async insertText(text) {
@@ -453,67 +456,56 @@ class WebDriverPage {
 
   async press(key, { ctrl = false, shift = false, held = false } = {}) {
     const value = webdriverKeys[key] ?? key;
-    const down = (v) => ({ type: 'keyDown', value: v });
-    const up = (v) => ({ type: 'keyUp', value: v });
     const modifiers = [ctrl && webdriverKeys.Control, shift && webdriverKeys.Shift].filter(Boolean);
-    await this.keys([...modifiers.map(down), down(value), ...(held ? [down(value)] : []), up(value),
-      ...modifiers.reverse().map(up)]);
+    await this.act((actions) => {
+      modifiers.forEach((m) => actions.keyDown(m));
+      actions.keyDown(value);
+      if (held) {
+        actions.keyDown(value);
+      }
+      actions.keyUp(value);
+      [...modifiers].reverse().forEach((m) => actions.keyUp(m));
+      return actions;
+    });
   }
 
   async click(selector) {
-    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
-    await this.call('POST', `/element/${Object.values(element)[0]}/click`, {});
+    const element = await this.element(selector);
+    await this.call(() => element.click());
   }
 
   // Runs `source` as a script of the page's own, whatever its policy says.
   async define(source) {
-    await this.call('POST', '/execute/sync', { script: source, args: [] });
+    await this.call(() => this.session.executeScript(source));
   }
 
   async dragAcross(selector) {
-    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
-    const id = Object.values(element)[0];
-    const rect = await this.call('GET', `/element/${id}/rect`);
-    const origin = { 'element-6066-11e4-a52e-4f735466cecf': id };
+    const origin = await this.element(selector);
+    const rect = await this.call(() => origin.getRect());
     const y = Math.round(Math.min(rect.height / 2, 12) - rect.height / 2);
-    await this.call('POST', '/actions', {
-      actions: [{
-        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', origin, x: Math.round(8 - rect.width / 2), y },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerMove', origin, x: Math.round(rect.width * 0.1), y, duration: 200 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      }],
-    });
-    await this.call('DELETE', '/actions');
+    await this.act((actions) => actions
+      .move({ origin, x: Math.round(8 - rect.width / 2), y, duration: 0 })
+      .press()
+      .move({ origin, x: Math.round(rect.width * 0.1), y, duration: 200 })
+      .release());
   }
 
   async enterFrame(selector) {
-    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
-    await this.call('POST', '/frame', { id: element });
+    const element = await this.element(selector);
+    await this.call(() => this.session.switchTo().frame(element));
   }
 
   async leaveFrame() {
-    await this.call('POST', '/frame/parent', {});
+    await this.call(() => this.session.switchTo().parentFrame());
   }
 
   async doubleClick(selector) {
-    const element = await this.call('POST', '/element', { using: 'css selector', value: selector });
-    const origin = { 'element-6066-11e4-a52e-4f735466cecf': Object.values(element)[0] };
-    const press = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
-    await this.call('POST', '/actions', {
-      actions: [{
-        type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-        actions: [{ type: 'pointerMove', origin, x: 0, y: 0 }, ...press, ...press],
-      }],
-    });
-    await this.call('DELETE', '/actions');
+    const origin = await this.element(selector);
+    await this.act((actions) => actions.move({ origin, x: 0, y: 0, duration: 0 }).press().release().press().release());
   }
 
   async setViewport(width, height) {
-    await this.call('POST', '/window/rect', { width, height });
+    await this.call(() => this.session.manage().window().setRect({ width, height }));
   }
 
   // Ends the session, even where the page has stopped answering or come
@@ -521,7 +513,9 @@ class WebDriverPage {
   // said.
   async close() {
     try {
-      await this.request('DELETE', '', undefined, 5000);
+      await Promise.race([this.session.quit(), sleep(5000)]);
+    } catch {
+      // The driver is ended below all the same.
     } finally {
       endGroup(this.driver);
     }
@@ -568,28 +562,20 @@ async function launchWebKit() {
       process.kill(process.pid, signal);
     });
   }
-  const base = `http://127.0.0.1:${port}`;
+  const { Capabilities, WebDriver, http } = await loadSelenium();
   const binary = process.env.TOMBNOVELES_MINIBROWSER || miniBrowser();
+  const capabilities = new Capabilities().set('webkitgtk:browserOptions', { binary, args: ['--automation'] });
   const deadline = Date.now() + 30000;
   for (;;) {
     try {
-      const response = await fetch(`${base}/session`, {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({
-          capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
-        }),
-        signal: AbortSignal.timeout(Math.max(1, deadline - Date.now())),
-      });
-      const reply = await response.json();
-      if (!response.ok) {
-        throw new Error(`WebKitWebDriver: ${JSON.stringify(reply.value)}`);
-      }
-      return new WebDriverPage(driver, base, reply.value.sessionId);
+      const executor = new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`));
+      const session = WebDriver.createSession(executor, capabilities);
+      await session.getSession();
+      return new WebDriverPage(driver, session);
     } catch (e) {
       // Until the driver listens, its port refuses the connection, or drops
       // it while the driver starts.
-      if (!(e instanceof TypeError && e.cause?.code) || Date.now() > deadline) {
+      if (!['ECONNREFUSED', 'ECONNRESET'].includes(e.code ?? e.cause?.code) || Date.now() > deadline) {
         endGroup(driver);
         throw e;
       }

@@ -19,7 +19,7 @@ import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { sameText } from './bounded.mjs';
-import { launch, pageFolder, waitFor } from './drivers.mjs';
+import { browsers, launch, pageFolder, waitFor } from './drivers.mjs';
 
 const folder = pageFolder(process.argv[2]);
 const browserName = process.argv[3] ?? 'chromium';
@@ -302,6 +302,15 @@ for (const [where, url] of Object.entries(origins)) {
     // A wait of the other origin's that came to nothing has its own chance
     // here.
     page.stuck = null;
+    // step(WHERE, NAME, RUN): the step NAME, which RUN makes, in the
+    // engines and from the origins that WHERE names ({ engines: [...],
+    // from: [...] }, each every one where it is left out); elsewhere it is
+    // shown as skipped. Each step says at its head where it runs.
+    const everywhere = {};
+    const step = ({ engines = browsers, from = Object.keys(origins) }, name, run) => t.test(name, {
+      skip: !engines.includes(browserName) ? `in ${engines.join(' and ')} only`
+        : !from.includes(where) ? `${from.join(' and ')} only` : false,
+    }, run);
     // Each step starts from a page just opened, so that one that fails
     // leaves the others as they were.
     async function fresh() {
@@ -309,7 +318,7 @@ for (const [where, url] of Object.entries(origins)) {
       await transcriptIs(opening + count);
     }
 
-    await t.test('it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
+    await step(everywhere, 'it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
       await fresh();
       const now = await page.run(() => ({
         lang: document.documentElement.lang,
@@ -360,7 +369,7 @@ for (const [where, url] of Object.entries(origins)) {
       }
     });
 
-    await t.test('the worked run, typed key by key, with a refused answer asked again', async () => {
+    await step(everywhere, 'the worked run, typed key by key, with a refused answer asked again', async () => {
       await fresh();
       let expected = opening + count;
       for (const [answer, next] of [['2', element(1)], ['41', element(2)], ['abc', element(2)], ['-7', '42\n-6\n']]) {
@@ -375,7 +384,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(now.focus, 'status');
     });
 
-    await t.test('after the end the results stay, whatever is typed, until a new run is asked for with the keyboard', async () => {
+    await step(everywhere, 'after the end the results stay, whatever is typed, until a new run is asked for with the keyboard', async () => {
       await fresh();
       await answerWith('0');
       await endsWith(ended(printed));
@@ -393,7 +402,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal((await shown()).focus, 'answer');
     });
 
-    await t.test('Ctrl+D in the empty field ends the input; a new run starts clean', async () => {
+    await step(everywhere, 'Ctrl+D in the empty field ends the input; a new run starts clean', async () => {
       await fresh();
       await page.run(() => {
         window.prevented = [];
@@ -415,7 +424,7 @@ for (const [where, url] of Object.entries(origins)) {
       await newRun();
     });
 
-    await t.test('Ctrl+D with text sends it without a line feed, with Caps Lock and with Shift; the next ends the input', async () => {
+    await step(everywhere, 'Ctrl+D with text sends it without a line feed, with Caps Lock and with Shift; the next ends the input', async () => {
       await fresh();
       await answerWith('1');
       await page.type('5');
@@ -432,7 +441,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal((await shown()).stderrShown, false);
     });
 
-    await t.test('the button sends the text in the field, then ends the input', async () => {
+    await step(everywhere, 'the button sends the text in the field, then ends the input', async () => {
       await fresh();
       await answerWith('1');
       await page.type('7');
@@ -465,7 +474,7 @@ for (const [where, url] of Object.entries(origins)) {
       },
     };
     for (const [name, c] of Object.entries(pastes)) {
-      await t.test(name, async () => {
+      await step(everywhere, name, async () => {
         await fresh();
         if (c.typed) {
           await page.type(c.typed);
@@ -488,7 +497,7 @@ for (const [where, url] of Object.entries(origins)) {
     // Where no paste announces them: a phone keyboard's Enter, or text
     // inserted without a `beforeinput` (execCommand fires none in Chromium
     // and Firefox; in WebKit it does, so there this is the paste's path).
-    await t.test('line breaks that get into the field all the same send the lines that they end', async () => {
+    await step(everywhere, 'line breaks that get into the field all the same send the lines that they end', async () => {
       await fresh();
       await page.run(() => {
         document.getElementById('answer').focus();
@@ -498,7 +507,7 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('a new run starts with an empty field', async () => {
+    await step(everywhere, 'a new run starts with an empty field', async () => {
       await fresh();
       await paste('0\n12');
       await endsWith(ended(printed));
@@ -507,7 +516,7 @@ for (const [where, url] of Object.entries(origins)) {
 
     // Whether the page would have the browser ask before it is left: its
     // answer to a beforeunload.
-    await t.test('left with answers given, it asks first; not before the first answer, nor after the end', async () => {
+    await step(everywhere, 'left with answers given, it asks first; not before the first answer, nor after the end', async () => {
       await fresh();
       assert.equal(await asksOnLeaving(), false, 'it asks before any answer');
       await answerWith('2');
@@ -524,7 +533,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(await asksOnLeaving(), false, 'it asks after the end');
     });
 
-    await t.test('a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
+    await step(everywhere, 'a 1,024-byte line and a long UTF-8 line, each across read boundaries', async () => {
       await fresh();
       await answerWith('2');
       // 1,023 characters and the line feed: one whole read.
@@ -538,7 +547,7 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('the transcript follows the output', async () => {
+    await step(everywhere, 'the transcript follows the output', async () => {
       await fresh();
       await paste('x\n', 300, '0\n');
       await transcriptIs(opening + count + ('x\n' + count).repeat(300) + '0\n');
@@ -546,7 +555,7 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('an 8 MiB answer, pasted, reaches the program whole; its echo is cut', async () => {
+    await step(everywhere, 'an 8 MiB answer, pasted, reaches the program whole; its echo is cut', async () => {
       await fresh();
       await answerWith('1');
       const length = 8 * 1024 * 1024 - 1;
@@ -561,7 +570,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.equal(Number(said[1].replace(/\D/g, '')), length - echoLimit);
     });
 
-    await t.test('when memory runs out, the page says so, and a new run works', async () => {
+    await step(everywhere, 'when memory runs out, the page says so, and a new run works', async () => {
       await fresh();
       await page.run(() => {
         window.grow = WebAssembly.Memory.prototype.grow;
@@ -581,7 +590,7 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('an Enter in the empty field is an empty answer, not the end of the input', async () => {
+    await step(everywhere, 'an Enter in the empty field is an empty answer, not the end of the input', async () => {
       await fresh();
       await page.press('Enter');
       await transcriptIs(opening + count + '\n' + count);
@@ -590,10 +599,10 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('a paste gives every line, blank ones and those that a lone CR ends too', async (step) => {
+    await step(everywhere, 'a paste gives every line, blank ones and those that a lone CR ends too', async (own) => {
       await fresh();
       if (!await page.run(() => new InputEvent('beforeinput', { dataTransfer: new DataTransfer() }).dataTransfer)) {
-        step.skip('this engine makes no input event that carries a DataTransfer');
+        own.skip('this engine makes no input event that carries a DataTransfer');
         return;
       }
       // A paste as the browser hands it over: its text in a DataTransfer,
@@ -611,48 +620,46 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test("a long answer's left-out note stands at its end, before the next prompt", async () => {
+    await step(everywhere, "a long answer's left-out note stands at its end, before the next prompt", async () => {
       await fresh();
       await paste('0', echoLimit + 5, 'x\n');
       await transcriptIs(opening + count + '0'.repeat(echoLimit) + ' [… és még 6 karakter]\n' + count);
     });
 
-    if (browserName === 'chromium') {
-      await t.test("Enter while an input method composes ends the composition, and sends nothing", async () => {
-        await fresh();
-        await page.run(() => document.getElementById('answer').focus());
-        await page.compose('5');
-        await page.press('Enter');
-        await settled();
-        const now = await shown();
-        sameText(now.transcript, opening + count, 'the transcript after the Enter of a composition');
-        assert.equal(now.field, '5');
-      });
+    await step({ engines: ['chromium'] }, "Enter while an input method composes ends the composition, and sends nothing", async () => {
+      await fresh();
+      await page.run(() => document.getElementById('answer').focus());
+      await page.compose('5');
+      await page.press('Enter');
+      await settled();
+      const now = await shown();
+      sameText(now.transcript, opening + count, 'the transcript after the Enter of a composition');
+      assert.equal(now.field, '5');
+    });
 
-      // Chromium's protocol alone sets a key's `key` and `code` apart, as a
-      // keyboard layout does; the other drivers derive the one from the other.
-      await t.test("on other layouts: Ctrl+D by the key in d's place ends the input; Ctrl+Alt+D (AltGr+D) sends nothing", async () => {
-        await fresh();
-        await answerWith('1');
-        await transcriptIs(opening + count + '1\n' + element(1));
-        await page.type('5');
-        // AltGr+D on a Hungarian Windows layout, which types Đ.
-        await page.pressAs({ key: 'Đ', code: 'KeyD', text: 'Đ', ctrl: true, alt: true });
-        await settled();
-        const now = await shown();
-        sameText(now.transcript, opening + count + '1\n' + element(1), 'the transcript after AltGr+D');
-        assert.match(now.field, /^5/, 'AltGr+D took the text in the field');
-        assert.equal(now.status, '');
-        await page.run(() => {
-          document.getElementById('answer').value = '';
-        });
-        // Ctrl and the key in d's place on a Cyrillic layout.
-        await page.pressAs({ key: 'в', code: 'KeyD', ctrl: true });
-        await endsWith(ended(failed));
+    // Chromium's protocol alone sets a key's `key` and `code` apart, as a
+    // keyboard layout does; the other drivers derive the one from the other.
+    await step({ engines: ['chromium'] }, "on other layouts: Ctrl+D by the key in d's place ends the input; Ctrl+Alt+D (AltGr+D) sends nothing", async () => {
+      await fresh();
+      await answerWith('1');
+      await transcriptIs(opening + count + '1\n' + element(1));
+      await page.type('5');
+      // AltGr+D on a Hungarian Windows layout, which types Đ.
+      await page.pressAs({ key: 'Đ', code: 'KeyD', text: 'Đ', ctrl: true, alt: true });
+      await settled();
+      const now = await shown();
+      sameText(now.transcript, opening + count + '1\n' + element(1), 'the transcript after AltGr+D');
+      assert.match(now.field, /^5/, 'AltGr+D took the text in the field');
+      assert.equal(now.status, '');
+      await page.run(() => {
+        document.getElementById('answer').value = '';
       });
-    }
+      // Ctrl and the key in d's place on a Cyrillic layout.
+      await page.pressAs({ key: 'в', code: 'KeyD', ctrl: true });
+      await endsWith(ended(failed));
+    });
 
-    await t.test('the field is named by the prompt it answers; at the end the status carries the results', async () => {
+    await step(everywhere, 'the field is named by the prompt it answers; at the end the status carries the results', async () => {
       await fresh();
       const described = () => page.run(() => {
         const answer = document.getElementById('answer');
@@ -682,7 +689,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
     });
 
-    await t.test('select-all on the transcript selects it alone, and a copy holds each line once', async () => {
+    await step(everywhere, 'select-all on the transcript selects it alone, and a copy holds each line once', async () => {
       await fresh();
       // More lines than a block of the transcript holds.
       await paste('x\n', 100, '0\n');
@@ -720,7 +727,7 @@ for (const [where, url] of Object.entries(origins)) {
       },
     };
     for (const [how, startAgain] of Object.entries(newRunsBy)) {
-      await t.test(`${how} on the new run button starts one run, with no answer and the focus in the field`, async () => {
+      await step(everywhere, `${how} on the new run button starts one run, with no answer and the focus in the field`, async () => {
         await fresh();
         await answerWith('0');
         await endsWith(ended(printed));
@@ -737,7 +744,7 @@ for (const [where, url] of Object.entries(origins)) {
       });
     }
 
-    await t.test('the end of the transcript stays in view when the window shrinks', async () => {
+    await step(everywhere, 'the end of the transcript stays in view when the window shrinks', async () => {
       await fresh();
       await paste('x\n', 60);
       await transcriptIs(opening + count + ('x\n' + count).repeat(60));
@@ -747,7 +754,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.ok(atEnd, 'the end of the transcript is out of view after the window shrank');
     });
 
-    await t.test('a click in the transcript gives the focus back to the field, so that typing answers', async () => {
+    await step(everywhere, 'a click in the transcript gives the focus back to the field, so that typing answers', async () => {
       await fresh();
       await paste('x\n', 40);
       await transcriptIs(opening + count + ('x\n' + count).repeat(40));
@@ -757,7 +764,7 @@ for (const [where, url] of Object.entries(origins)) {
       await endsWith(ended(printed));
     });
 
-    await t.test('a drag that selects text in the transcript keeps the selection where it is', async () => {
+    await step(everywhere, 'a drag that selects text in the transcript keeps the selection where it is', async () => {
       await fresh();
       await page.dragAcross('#transcript');
       const now = await page.run(() => ({ selected: String(window.getSelection()), focus: document.activeElement.id }));
@@ -782,7 +789,7 @@ for (const [where, url] of Object.entries(origins)) {
       },
     };
     for (const [after, by] of Object.entries(keysElsewhere)) {
-      await t.test(`after ${after}, what is typed goes to the field, and Enter sends it`, async () => {
+      await step(everywhere, `after ${after}, what is typed goes to the field, and Enter sends it`, async () => {
         await fresh();
         const before = await by();
         await page.type('4');
@@ -802,7 +809,7 @@ for (const [where, url] of Object.entries(origins)) {
       });
     }
 
-    await t.test('Ctrl+D with the focus on the transcript ends the input, after the pasted lines still waiting', async () => {
+    await step(everywhere, 'Ctrl+D with the focus on the transcript ends the input, after the pasted lines still waiting', async () => {
       await fresh();
       await page.run(() => {
         window.prevented = [];
@@ -826,23 +833,21 @@ for (const [where, url] of Object.entries(origins)) {
     // A paste far longer than any other step's, laid out well within the
     // page's hang bound where the transcript's layout grows with it as it
     // should (bench/web.mjs times it), and far beyond where it does not.
-    if (where === 'from disk') {
-      await t.test('a paste of 65,536 lines is laid out, each line asked again', async () => {
-        await fresh();
-        const lines = 65536;
-        await paste('x\n', lines, '0\n');
-        await endsWith(ended(printed));
-        const tail = ('x\n' + count).repeat(3) + '0\n';
-        const now = await page.run((n) => {
-          const text = document.getElementById('transcript').textContent;
-          return { length: text.length, tail: text.slice(-n) };
-        }, tail.length);
-        assert.equal(now.length, (opening + count + ('x\n' + count).repeat(lines) + '0\n').length);
-        assert.equal(now.tail, tail);
-      });
-    }
+    await step({ from: ['from disk'] }, 'a paste of 65,536 lines is laid out, each line asked again', async () => {
+      await fresh();
+      const lines = 65536;
+      await paste('x\n', lines, '0\n');
+      await endsWith(ended(printed));
+      const tail = ('x\n' + count).repeat(3) + '0\n';
+      const now = await page.run((n) => {
+        const text = document.getElementById('transcript').textContent;
+        return { length: text.length, tail: text.slice(-n) };
+      }, tail.length);
+      assert.equal(now.length, (opening + count + ('x\n' + count).repeat(lines) + '0\n').length);
+      assert.equal(now.tail, tail);
+    });
 
-    await t.test('a long paste keeps the page answering, and shows how many lines wait', async () => {
+    await step(everywhere, 'a long paste keeps the page answering, and shows how many lines wait', async () => {
       await fresh();
       // Whether a timer of the page ran while pasted lines were waiting, and
       // what the count of them said.
@@ -877,7 +882,7 @@ for (const [where, url] of Object.entries(origins)) {
       sameText((await shown()).transcript, opening + count + ('x\n' + count).repeat(lines) + '0\n', 'the transcript');
     });
 
-    await t.test('Tab reaches the transcript, to scroll it by the keyboard', async () => {
+    await step(everywhere, 'Tab reaches the transcript, to scroll it by the keyboard', async () => {
       await fresh();
       await paste('x\n', 60);
       await transcriptIs(opening + count + ('x\n' + count).repeat(60));
@@ -889,7 +894,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(now, { focus: 'transcript', overflows: true });
     });
 
-    await t.test('in a short window the help is one click away, and the field and its buttons in view', async () => {
+    await step(everywhere, 'in a short window the help is one click away, and the field and its buttons in view', async () => {
       await fresh();
       // A frame 420 px high, or a 1366x768 window at 150 % zoom.
       await page.setViewport(1366, 420);
@@ -914,7 +919,7 @@ for (const [where, url] of Object.entries(origins)) {
     // Phones, upright and on their side: the transcript gets more of the
     // height than the help, whose „Súgó” is in view; with a phone's
     // keyboard up (360 by 300), all that the end of a run shows fits.
-    await t.test("on a phone's screen the transcript gets more room than the help, and the end of a run fits", async () => {
+    await step(everywhere, "on a phone's screen the transcript gets more room than the help, and the end of a run fits", async () => {
       await fresh();
       const sizes = [[360, 560], [412, 520], [390, 844], [740, 360]];
       const seen = [];
@@ -941,7 +946,7 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(ending, { status: true, again: true, scrolls: false });
     });
 
-    await t.test('no accessibility violation at the start, with an overflowing transcript, and after a run', async () => {
+    await step(everywhere, 'no accessibility violation at the start, with an overflowing transcript, and after a run', async () => {
       await fresh();
       assert.deepEqual(await audit(), [], 'at the start');
       await paste('x\n', 60);
@@ -953,234 +958,222 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(await audit(), [], 'after a run');
     });
 
-    if (browserName !== 'webkit') {
-      // Where the engine runs no WebAssembly: Chromium's V8 without its
-      // compilers (as JIT-blocking policies and Safari's Lockdown Mode leave
-      // it), Firefox with WebAssembly switched off. WebKitGTK's MiniBrowser
-      // has no such switch.
-      await t.test('where the browser runs no WebAssembly, the field stays disabled and the page says so in Hungarian', async () => {
-        const plain = await launch(browserName,
-          browserName === 'chromium' ? { args: ['--js-flags=--jitless'] } : { prefs: { 'javascript.options.wasm': false } });
-        try {
-          await plain.open(url());
-          await waitFor(plain, wait, () => document.getElementById('status').textContent !== '');
-          const now = await plain.run(() => ({
-            status: document.getElementById('status').textContent,
-            disabled: document.getElementById('answer').disabled,
-            transcript: document.getElementById('transcript').textContent,
-          }));
-          assert.match(now.status, /^A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly kódot/);
-          assert.doesNotMatch(now.status + now.transcript, /Aborted|RuntimeError|native wasm/);
-          assert.equal(now.disabled, true);
-        } finally {
-          await plain.close();
-        }
-      });
-    }
-
-    if (browserName === 'chromium') {
-      await t.test('printed, the page shows the whole run, greeting to status, without the field and buttons', async () => {
-        await fresh();
-        await paste('x\n', 100, '0\n');
-        await endsWith(ended(printed));
-        await page.mediaType('print');
-        const onPaper = await page.run(() => {
-          const e = document.getElementById('transcript');
-          const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
-          return {
-            whole: e.scrollHeight <= e.clientHeight + 1,
-            status: shown('status'),
-            form: shown('answer-form'),
-            again: shown('again'),
-          };
-        });
-        await page.mediaType('screen');
-        assert.deepEqual(onPaper, { whole: true, status: true, form: false, again: false });
-      });
-
-      await t.test('the status, which takes the focus at the end, is named by what it says', async () => {
-        await fresh();
-        await answerWith('0');
-        await endsWith(ended(printed));
-        assert.equal(await page.accessibleName('#status'), ended(printed));
-      });
-    }
-
-    if (where === 'from disk') {
-      await t.test('index.html alone, without the files beside it, says to extract the whole zip', async () => {
-        const alone = mkdtempSync(join(tmpdir(), 'tombnoveles-alone-'));
-        try {
-          copyFileSync(join(folder, 'index.html'), join(alone, 'index.html'));
-          const reported = page.problems.length;
-          await page.open(pathToFileURL(join(alone, 'index.html')).href);
-          await loaded();
-          const now = await page.run(() => ({
-            loading: document.getElementById('loading').hidden ? ''
-              : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
-            disabled: document.getElementById('answer').disabled,
-          }));
-          page.problems.splice(reported);
-          assert.match(now.loading, /bontsd ki a teljes zip-fájlt, és a kibontott mappából nyisd meg az index\.html fájlt/);
-          assert.equal(now.disabled, true);
-        } finally {
-          rmSync(alone, { recursive: true, force: true });
-        }
-      });
-    }
-
-    if (where === 'from a web server') {
-      for (const frame of Object.keys(sandboxes)) {
-        await t.test(`in a learning platform's frame, ${frame}, it starts and answers, „Küldés” too`, async () => {
-          await page.open(`http://127.0.0.1:${server.address().port}/frame.html?in=${encodeURIComponent(frame)}`);
-          await page.enterFrame('#frame');
-          try {
-            await transcriptIs(opening + count);
-            await page.click('#answer');
-            await page.type('1');
-            await page.click('#send');
-            await transcriptIs(opening + count + '1\n' + element(1));
-            assert.equal(await asksOnLeaving(), false, 'in a frame, it asks before it is left');
-            await answerWith('5');
-            await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
-            await endsWith(ended(printed));
-          } finally {
-            await page.leaveFrame();
-          }
-        });
+    // Where the engine runs no WebAssembly: Chromium's V8 without its
+    // compilers (as JIT-blocking policies and Safari's Lockdown Mode leave
+    // it), Firefox with WebAssembly switched off. WebKitGTK's MiniBrowser
+    // has no such switch.
+    await step({ engines: ['chromium', 'firefox'] }, 'where the browser runs no WebAssembly, the field stays disabled and the page says so in Hungarian', async () => {
+      const plain = await launch(browserName,
+        browserName === 'chromium' ? { args: ['--js-flags=--jitless'] } : { prefs: { 'javascript.options.wasm': false } });
+      try {
+        await plain.open(url());
+        await waitFor(plain, wait, () => document.getElementById('status').textContent !== '');
+        const now = await plain.run(() => ({
+          status: document.getElementById('status').textContent,
+          disabled: document.getElementById('answer').disabled,
+          transcript: document.getElementById('transcript').textContent,
+        }));
+        assert.match(now.status, /^A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly kódot/);
+        assert.doesNotMatch(now.status + now.transcript, /Aborted|RuntimeError|native wasm/);
+        assert.equal(now.disabled, true);
+      } finally {
+        await plain.close();
       }
+    });
 
-      await t.test('inlined as srcdoc in a host page in windows-1252, it keeps its style and its words', async () => {
-        await page.open(`http://127.0.0.1:${server.address().port}/frame-1252.html`);
-        await page.enterFrame('#frame');
-        try {
-          await transcriptIs(opening + count);
-          const now = await page.run(() => ({
-            styled: getComputedStyle(document.getElementById('prompt')).position,
-            help: document.querySelector('#help summary').textContent,
-            send: document.getElementById('send').textContent,
-          }));
-          assert.deepEqual(now, { styled: 'absolute', help: 'Súgó', send: 'Küldés' });
-        } finally {
-          await page.leaveFrame();
-        }
+    await step({ engines: ['chromium'] }, 'printed, the page shows the whole run, greeting to status, without the field and buttons', async () => {
+      await fresh();
+      await paste('x\n', 100, '0\n');
+      await endsWith(ended(printed));
+      await page.mediaType('print');
+      const onPaper = await page.run(() => {
+        const e = document.getElementById('transcript');
+        const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+        return {
+          whole: e.scrollHeight <= e.clientHeight + 1,
+          status: shown('status'),
+          form: shown('answer-form'),
+          again: shown('again'),
+        };
       });
+      await page.mediaType('screen');
+      assert.deepEqual(onPaper, { whole: true, status: true, form: false, again: false });
+    });
 
-      await t.test('where the server lets no script run, the field is disabled and the page says so', async () => {
+    await step({ engines: ['chromium'] }, 'the status, which takes the focus at the end, is named by what it says', async () => {
+      await fresh();
+      await answerWith('0');
+      await endsWith(ended(printed));
+      assert.equal(await page.accessibleName('#status'), ended(printed));
+    });
+
+    await step({ from: ['from disk'] }, 'index.html alone, without the files beside it, says to extract the whole zip', async () => {
+      const alone = mkdtempSync(join(tmpdir(), 'tombnoveles-alone-'));
+      try {
+        copyFileSync(join(folder, 'index.html'), join(alone, 'index.html'));
         const reported = page.problems.length;
-        await page.open(url() + "?policy=script-src%20'none'");
+        await page.open(pathToFileURL(join(alone, 'index.html')).href);
         await loaded();
         const now = await page.run(() => ({
           loading: document.getElementById('loading').hidden ? ''
             : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
-          disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
-        }));
-        page.problems.splice(reported);
-        assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program nem tudott elindulni/);
-        assert.deepEqual(now.disabled, [true, true]);
-      });
-
-      await t.test("where the server's policy forbids WebAssembly, the page says in Hungarian what it must allow", async () => {
-        const reported = page.problems.length;
-        // The page's own policy lets its loader run by its hash; this one
-        // lets any inline script run, but no WebAssembly.
-        await page.open(url() + "?policy=default-src%20'self'%20'unsafe-inline'");
-        await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
-        const now = await shown();
-        page.problems.splice(reported);
-        assert.match(now.status, /^A program nem tudott elindulni: .*'wasm-unsafe-eval'/);
-        assert.doesNotMatch(now.status + now.transcript + now.stderr, /RuntimeError|Aborted|ASSERTIONS/);
-        assert.equal(now.fieldEnabled, false);
-      });
-
-      await t.test('where the program is missing, the page says that it could not start', async () => {
-        const reported = page.problems.length;
-        await page.open(url().replace('/index.html', '/broken/index.html'));
-        await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
-        const now = await shown();
-        page.problems.splice(reported);
-        assert.equal(now.status, 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.');
-        assert.equal(now.fieldEnabled, false);
-      });
-
-      await t.test('while the program loads, the field takes nothing; then it takes answers', async (step) => {
-        if (browserName === 'webkit') {
-          step.skip('WebKit\'s driver waits for a page to load before each command');
-          return;
-        }
-        // Not page.open, which waits until the page has loaded, scripts and
-        // all.
-        await page.run((slow) => setTimeout(() => {
-          location.href = slow;
-        }, 0), url().replace('/index.html', '/slow/index.html'));
-        let begun = false;
-        for (const deadline = Date.now() + wait; !begun && Date.now() < deadline;) {
-          try {
-            begun = await page.run(() => location.pathname === '/slow/index.html' &&
-              document.getElementById('loading') !== null);
-          } catch {
-            // The page that was there went away meanwhile.
-          }
-          await new Promise((done) => setTimeout(done, 20));
-        }
-        assert.ok(begun, 'the page did not begin to load');
-        await page.run(() => document.getElementById('answer').focus());
-        await page.type('7');
-        await page.press('d', { ctrl: true });
-        const loading = await page.run(() => ({
-          shown: !document.getElementById('loading').hidden,
           disabled: document.getElementById('answer').disabled,
-          field: document.getElementById('answer').value,
         }));
-        assert.deepEqual(loading, { shown: true, disabled: true, field: '' });
-        await transcriptIs(opening + count);
-        await page.type('0');
-        await page.press('d', { ctrl: true });
-        await transcriptIs(opening + count + '0');
-        await page.press('d', { ctrl: true });
-        await endsWith(ended(printed));
-      });
+        page.problems.splice(reported);
+        assert.match(now.loading, /bontsd ki a teljes zip-fájlt, és a kibontott mappából nyisd meg az index\.html fájlt/);
+        assert.equal(now.disabled, true);
+      } finally {
+        rmSync(alone, { recursive: true, force: true });
+      }
+    });
 
-      await t.test('embedded below the fold of another page, it scrolls nothing and takes no focus', async () => {
-        await page.open(url().replace('index.html', 'host.html'));
-        const ready = await waitFor(page, wait, (t) => {
-          const inner = document.getElementById('frame').contentDocument;
-          return inner && inner.getElementById('transcript')?.textContent === t;
-        }, opening + count);
-        assert.ok(ready, 'the embedded page did not start');
-        // The embedded page's next frame, by which it would have taken the
-        // focus or scrolled its host.
-        await page.run(() => new Promise((done) =>
-          document.getElementById('frame').contentWindow.requestAnimationFrame(() => setTimeout(done, 0))));
-        await page.type('5');
-        const now = await page.run(() => ({
-          scrolled: window.scrollY,
-          focus: document.activeElement.id,
-          field: document.getElementById('frame').contentDocument.getElementById('answer').value,
-        }));
-        assert.deepEqual(now, { scrolled: 0, focus: '', field: '' });
-      });
-    }
-
-    if (browserName === 'chromium') {
-      await t.test('no accessibility violation after a run, and at a phone\'s width, light and dark', async () => {
-        for (const scheme of ['light', 'dark']) {
-          await page.colorScheme(scheme);
-          await fresh();
-          assert.deepEqual(await audit(), [], scheme);
-          await answerWith('0');
+    for (const frame of Object.keys(sandboxes)) {
+      await step({ from: ['from a web server'] }, `in a learning platform's frame, ${frame}, it starts and answers, „Küldés” too`, async () => {
+        await page.open(`http://127.0.0.1:${server.address().port}/frame.html?in=${encodeURIComponent(frame)}`);
+        await page.enterFrame('#frame');
+        try {
+          await transcriptIs(opening + count);
+          await page.click('#answer');
+          await page.type('1');
+          await page.click('#send');
+          await transcriptIs(opening + count + '1\n' + element(1));
+          assert.equal(await asksOnLeaving(), false, 'in a frame, it asks before it is left');
+          await answerWith('5');
+          await transcriptIs(opening + count + '1\n' + element(1) + '5\n' + '6\n');
           await endsWith(ended(printed));
-          assert.deepEqual(await audit(), [], scheme);
-          await page.setViewport(360, 640);
-          assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
-          assert.deepEqual(await audit(), [], scheme);
-          // With the keyboard up, a phone leaves the page about this much.
-          await page.setViewport(360, 300);
-          assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
-          await page.setViewport(800, 600);
+        } finally {
+          await page.leaveFrame();
         }
-        await page.colorScheme('light');
       });
     }
+
+    await step({ from: ['from a web server'] }, 'inlined as srcdoc in a host page in windows-1252, it keeps its style and its words', async () => {
+      await page.open(`http://127.0.0.1:${server.address().port}/frame-1252.html`);
+      await page.enterFrame('#frame');
+      try {
+        await transcriptIs(opening + count);
+        const now = await page.run(() => ({
+          styled: getComputedStyle(document.getElementById('prompt')).position,
+          help: document.querySelector('#help summary').textContent,
+          send: document.getElementById('send').textContent,
+        }));
+        assert.deepEqual(now, { styled: 'absolute', help: 'Súgó', send: 'Küldés' });
+      } finally {
+        await page.leaveFrame();
+      }
+    });
+
+    await step({ from: ['from a web server'] }, 'where the server lets no script run, the field is disabled and the page says so', async () => {
+      const reported = page.problems.length;
+      await page.open(url() + "?policy=script-src%20'none'");
+      await loaded();
+      const now = await page.run(() => ({
+        loading: document.getElementById('loading').hidden ? ''
+          : document.getElementById('loading').textContent.replace(/\s+/g, ' '),
+        disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
+      }));
+      page.problems.splice(reported);
+      assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program nem tudott elindulni/);
+      assert.deepEqual(now.disabled, [true, true]);
+    });
+
+    await step({ from: ['from a web server'] }, "where the server's policy forbids WebAssembly, the page says in Hungarian what it must allow", async () => {
+      const reported = page.problems.length;
+      // The page's own policy lets its loader run by its hash; this one
+      // lets any inline script run, but no WebAssembly.
+      await page.open(url() + "?policy=default-src%20'self'%20'unsafe-inline'");
+      await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
+      const now = await shown();
+      page.problems.splice(reported);
+      assert.match(now.status, /^A program nem tudott elindulni: .*'wasm-unsafe-eval'/);
+      assert.doesNotMatch(now.status + now.transcript + now.stderr, /RuntimeError|Aborted|ASSERTIONS/);
+      assert.equal(now.fieldEnabled, false);
+    });
+
+    await step({ from: ['from a web server'] }, 'where the program is missing, the page says that it could not start', async () => {
+      const reported = page.problems.length;
+      await page.open(url().replace('/index.html', '/broken/index.html'));
+      await waitFor(page, wait, () => document.getElementById('status').textContent !== '');
+      const now = await shown();
+      page.problems.splice(reported);
+      assert.equal(now.status, 'A program nem tudott elindulni: a tombnoveles.js nem töltődött be.');
+      assert.equal(now.fieldEnabled, false);
+    });
+
+    // Not in WebKit, whose driver waits for a page to load before each
+    // command.
+    await step({ engines: ['chromium', 'firefox'], from: ['from a web server'] }, 'while the program loads, the field takes nothing; then it takes answers', async () => {
+      // Not page.open, which waits until the page has loaded, scripts and
+      // all.
+      await page.run((slow) => setTimeout(() => {
+        location.href = slow;
+      }, 0), url().replace('/index.html', '/slow/index.html'));
+      let begun = false;
+      for (const deadline = Date.now() + wait; !begun && Date.now() < deadline;) {
+        try {
+          begun = await page.run(() => location.pathname === '/slow/index.html' &&
+            document.getElementById('loading') !== null);
+        } catch {
+          // The page that was there went away meanwhile.
+        }
+        await new Promise((done) => setTimeout(done, 20));
+      }
+      assert.ok(begun, 'the page did not begin to load');
+      await page.run(() => document.getElementById('answer').focus());
+      await page.type('7');
+      await page.press('d', { ctrl: true });
+      const loading = await page.run(() => ({
+        shown: !document.getElementById('loading').hidden,
+        disabled: document.getElementById('answer').disabled,
+        field: document.getElementById('answer').value,
+      }));
+      assert.deepEqual(loading, { shown: true, disabled: true, field: '' });
+      await transcriptIs(opening + count);
+      await page.type('0');
+      await page.press('d', { ctrl: true });
+      await transcriptIs(opening + count + '0');
+      await page.press('d', { ctrl: true });
+      await endsWith(ended(printed));
+    });
+
+    await step({ from: ['from a web server'] }, 'embedded below the fold of another page, it scrolls nothing and takes no focus', async () => {
+      await page.open(url().replace('index.html', 'host.html'));
+      const ready = await waitFor(page, wait, (t) => {
+        const inner = document.getElementById('frame').contentDocument;
+        return inner && inner.getElementById('transcript')?.textContent === t;
+      }, opening + count);
+      assert.ok(ready, 'the embedded page did not start');
+      // The embedded page's next frame, by which it would have taken the
+      // focus or scrolled its host.
+      await page.run(() => new Promise((done) =>
+        document.getElementById('frame').contentWindow.requestAnimationFrame(() => setTimeout(done, 0))));
+      await page.type('5');
+      const now = await page.run(() => ({
+        scrolled: window.scrollY,
+        focus: document.activeElement.id,
+        field: document.getElementById('frame').contentDocument.getElementById('answer').value,
+      }));
+      assert.deepEqual(now, { scrolled: 0, focus: '', field: '' });
+    });
+
+    await step({ engines: ['chromium'] }, 'no accessibility violation after a run, and at a phone\'s width, light and dark', async () => {
+      for (const scheme of ['light', 'dark']) {
+        await page.colorScheme(scheme);
+        await fresh();
+        assert.deepEqual(await audit(), [], scheme);
+        await answerWith('0');
+        await endsWith(ended(printed));
+        assert.deepEqual(await audit(), [], scheme);
+        await page.setViewport(360, 640);
+        assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
+        assert.deepEqual(await audit(), [], scheme);
+        // With the keyboard up, a phone leaves the page about this much.
+        await page.setViewport(360, 300);
+        assert.deepEqual(await layout(), { overflow: false, field: true, send: true, end: true });
+        await page.setViewport(800, 600);
+      }
+      await page.colorScheme('light');
+    });
 
     assert.deepEqual(page.problems, []);
   });

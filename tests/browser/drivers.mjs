@@ -574,8 +574,9 @@ async function launchWebKit() {
       return new WebDriverPage(driver, session);
     } catch (e) {
       // Until the driver listens, its port refuses the connection, or drops
-      // it while the driver starts.
-      if (!['ECONNREFUSED', 'ECONNRESET'].includes(e.code ?? e.cause?.code) || Date.now() > deadline) {
+      // it while the driver starts. selenium-webdriver gives the error's
+      // code only at the start of its message.
+      if (!/^(ECONNREFUSED|ECONNRESET)\b/.test(e.message) || Date.now() > deadline) {
         endGroup(driver);
         throw e;
       }

@@ -24,7 +24,7 @@
 //     100 ms.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
-// dialogue.json (what the program writes, from tests/dialogue.txt).
+// dialogue.json (what the program writes, from tests/dialogue.json).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';

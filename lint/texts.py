@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks what the user texts say of the program against the fixture
-(tests/dialogue.txt), which the suite checks against the program, and what
+(tests/dialogue.json), which the suite checks against the program, and what
 they say of the Linux architectures against packaging/architectures.
 
 Usage: texts.py FIXTURE ARCHITECTURES TEXT...
@@ -420,7 +420,7 @@ def main():
     for line in dict.fromkeys(findings):
         print(f"lint/texts.py: {line}", file=sys.stderr)
     if findings:
-        print("lint/texts.py: each text named above must follow the fixture (tests/dialogue.txt) "
+        print("lint/texts.py: each text named above must follow the fixture (tests/dialogue.json) "
               "and packaging/architectures", file=sys.stderr)
     return 1 if findings else 0
 

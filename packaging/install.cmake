@@ -211,14 +211,17 @@ set(CPACK_PACKAGE_VERSION ${TOMBNOVELES_VERSION})
 set(CPACK_TOMBNOVELES_VERSION_PROBLEM "${tombnoveles_version_problem}")
 set(CPACK_PACKAGE_VENDOR "the tombnoveles authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "increment a list of numbers entered one by one")
-# The bounds, as the program keeps them, from the fixture (tests/dialogue.txt).
+# The bounds, as the program keeps them, from the fixture.
 include(${PROJECT_SOURCE_DIR}/tests/dialogue.cmake)
-tombnoveles_fixture()
+tombnoveles_fixture(fixture)
+foreach(bound count-min count-max element-min element-max)
+  string(JSON ${bound} GET "${fixture}" ${bound})
+endforeach()
 set(CPACK_PACKAGE_DESCRIPTION "\
 tombnoveles is a small interactive console program in Hungarian. It asks\n\
-how many numbers there are (${tombnoveles_fixture_count-min} to ${tombnoveles_fixture_count-max}), \
+how many numbers there are (${count-min} to ${count-max}), \
 then asks for each number in turn\n\
-(${tombnoveles_fixture_element-min} to ${tombnoveles_fixture_element-max}), \
+(${element-min} to ${element-max}), \
 and prints every number increased by one, one per line.\n\
 An answer that is not an acceptable integer is asked for again.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -1,4 +1,4 @@
-// What the program says, the bounds it keeps and its runs (tests/dialogue.txt),
+// What the program says, the bounds it keeps and its runs (tests/dialogue.json),
 // for every test.
 #pragma once
 

@@ -9,7 +9,7 @@
 // tombnoveles.js, as when the suite runs against an unzipped package, its
 // folder takes FOLDER's place. BROWSER: chromium, firefox or webkit;
 // tests/browser/drivers.mjs. DIALOGUE: the build's dialogue.json, what the
-// program writes, from tests/dialogue.txt.)
+// program writes, from tests/dialogue.json.)
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';

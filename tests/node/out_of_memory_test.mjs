@@ -3,7 +3,7 @@
 // a shell gives a native program that abort() ended.
 // Usage: node out_of_memory_test.mjs PROGRAM DIALOGUE   (PROGRAM:
 // tombnoveles.js; where TOMBNOVELES_UNDER_TEST is set, the program that it
-// names. DIALOGUE: the build's dialogue.json, from tests/dialogue.txt.)
+// names. DIALOGUE: the build's dialogue.json, from tests/dialogue.json.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';

@@ -1,37 +1,87 @@
 # The hardening that a distribution builds its packages with, for every
 # program that is handed out; included where TOMBNOVELES_HARDENING is on.
 #
-# Linux: what `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives
-# on Debian 12, with what Debian 13 adds to it (stack-clash protection, and
-# control-flow protection for the processor). A linked program has
-# control-flow protection only where all its objects have it, and Debian 12's
-# start files do not: the programs built here carry no IBT, SHSTK or BTI
-# property (readelf -n), so that flag counts for nothing until they do.
-# Windows (MinGW-w64): a stack protector from libssp, linked in, and the PE
-# flags that let Windows place the program at a random address, keep its
-# data from running and treat it as aware of terminal servers.
+# Linux: Debian's own list, as `dpkg-buildflags` gives it with every
+# hardening feature (DEB_BUILD_MAINT_OPTIONS=hardening=+all), for the
+# architecture that TOMBNOVELES_ARCH names, and the project's additions
+# below. Debian's file-path maps are left out: the tarball's NOTICES quotes
+# the flags in its relink line, which would then name the folder that the
+# build ran in.
 # WebAssembly: nothing to add. Its code and the return addresses of its calls
 # lie outside the memory that the program can reach, which is what these
 # flags guard elsewhere.
-if(MINGW)
-  string(APPEND CMAKE_CXX_FLAGS " -fstack-protector-strong")
-  string(APPEND CMAKE_EXE_LINKER_FLAGS
-         " -fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware")
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  string(APPEND CMAKE_CXX_FLAGS " -fstack-protector-strong -fstack-clash-protection"
-         " -Wformat -Werror=format-security -D_FORTIFY_SOURCE=2 -fPIE")
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-    string(APPEND CMAKE_CXX_FLAGS " -fcf-protection")
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-    string(APPEND CMAKE_CXX_FLAGS " -mbranch-protection=standard")
+
+# tombnoveles_hardening_own(SYSTEM PROCESSOR): the flags that the project
+# itself gives for SYSTEM (CMAKE_SYSTEM_NAME) and PROCESSOR, named here alone,
+# which tests/hardening-flags.cmake checks the build's command lines for too:
+# tombnoveles_hardening_compile and tombnoveles_hardening_link, in the
+# caller's scope.
+#  - Linux, beyond Debian 12's list: what Debian 13 adds (stack-clash
+#    protection, and control-flow protection for the processor), and a
+#    position-independent program, which GCC makes by default on Debian but
+#    not everywhere. A linked program has control-flow protection only where
+#    all its objects have it, and Debian 12's start files do not: the
+#    programs built here carry no IBT, SHSTK or BTI property (readelf -n), so
+#    that flag counts for nothing until they do.
+#  - Windows (MinGW-w64): a stack protector from libssp, linked in, and the
+#    PE flags that let Windows place the program at a random address, keep
+#    its data from running and treat it as aware of terminal servers.
+function(tombnoveles_hardening_own system processor)
+  if(system STREQUAL "Windows")
+    set(compile -fstack-protector-strong)
+    set(link -fstack-protector-strong -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware)
+  elseif(system STREQUAL "Linux")
+    set(compile -fstack-clash-protection -fPIE)
+    if(processor STREQUAL "x86_64")
+      list(APPEND compile -fcf-protection)
+    elseif(processor STREQUAL "aarch64")
+      list(APPEND compile -mbranch-protection=standard)
+    endif()
+    set(link -pie)
+  else()
+    message(FATAL_ERROR "TOMBNOVELES_HARDENING: no flags for ${system}")
   endif()
-  string(APPEND CMAKE_EXE_LINKER_FLAGS " -pie -Wl,-z,relro -Wl,-z,now")
-elseif(NOT EMSCRIPTEN)
+  set(tombnoveles_hardening_compile ${compile} PARENT_SCOPE)
+  set(tombnoveles_hardening_link ${link} PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE OR EMSCRIPTEN)
+  return()
+endif()
+if(MINGW)
+  tombnoveles_hardening_own(Windows "${CMAKE_SYSTEM_PROCESSOR}")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  tombnoveles_hardening_own(Linux "${CMAKE_SYSTEM_PROCESSOR}")
+  find_program(TOMBNOVELES_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT TOMBNOVELES_DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "TOMBNOVELES_HARDENING takes Debian's hardening flags from dpkg-buildflags, which is "
+            "not found: install it (Debian and Ubuntu: apt-get install dpkg-dev), or leave "
+            "TOMBNOVELES_HARDENING off and give your distribution's own flags (CMAKE_CXX_FLAGS, "
+            "CMAKE_EXE_LINKER_FLAGS)")
+  endif()
+  set(host "")
+  if(TOMBNOVELES_ARCH)
+    set(host DEB_HOST_ARCH=${TOMBNOVELES_ARCH})
+  endif()
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                            "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath" ${host}
+                            ${TOMBNOVELES_DPKG_BUILDFLAGS} --get ${kind}
+                    OUTPUT_VARIABLE debian_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(debian_${kind} UNIX_COMMAND "${debian_${kind}}")
+  endforeach()
+  list(PREPEND tombnoveles_hardening_compile ${debian_CPPFLAGS} ${debian_CXXFLAGS})
+  list(PREPEND tombnoveles_hardening_link ${debian_LDFLAGS})
+  list(JOIN tombnoveles_hardening_compile " " compile)
+  list(JOIN debian_LDFLAGS " " link)
+  message(STATUS "Hardened, with Debian's flags from dpkg-buildflags: ${compile}; ${link}")
+else()
   message(FATAL_ERROR "TOMBNOVELES_HARDENING: no flags for ${CMAKE_SYSTEM_NAME}")
 endif()
+list(JOIN tombnoveles_hardening_compile " " compile)
+list(JOIN tombnoveles_hardening_link " " link)
+string(APPEND CMAKE_CXX_FLAGS " ${compile}")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " ${link}")
 # Release's own -O3 comes after CMAKE_CXX_FLAGS on the command line, so the
-# distributions' -O2 takes its place there. The web build stays built for
-# size.
-if(NOT EMSCRIPTEN)
-  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-endif()
+# distributions' -O2 takes its place there.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")

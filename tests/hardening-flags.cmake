@@ -1,15 +1,11 @@
 # HardeningFlags: the program build's compile and link commands carry every
-# flag that a distribution hardens its packages with, as listed here, apart
-# from cmake/hardening.cmake, which makes them: for Linux, what
-# `DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags` gives on Debian
-# 12 (-O2 -fstack-protector-strong -Wformat -Werror=format-security,
-# -D_FORTIFY_SOURCE=2; -Wl,-z,relro -Wl,-z,now), and what Debian 13 and the
-# processor add (stack-clash and control-flow protection), with the program
-# position-independent (-fPIE, and -pie or -static-pie); for MinGW-w64, the
-# stack protector and the PE flags that let Windows place the program at a
-# random address, keep its data from running and treat it as aware of
-# terminal servers. Both programs of a Linux target are checked.
-# cmake -DPROGRAM_BUILD=build-X/program -P hardening-flags.cmake
+# flag that a distribution hardens its packages with. On Linux, blhc (Debian's
+# checker of build logs, which knows dpkg-buildflags' list for each
+# architecture) reads them as a verbose build log; on Linux and Windows,
+# every flag that cmake/hardening.cmake names as the project's own must be
+# there as well. Both programs of a Linux target are checked.
+# cmake -DPROGRAM_BUILD=build-X/program [-DBLHC=blhc -DARCH=amd64] -P hardening-flags.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/hardening.cmake)
 
 # What the program build was made for, as its configure found it.
 file(GLOB system ${PROGRAM_BUILD}/CMakeFiles/*/CMakeSystem.cmake)
@@ -18,37 +14,31 @@ string(REGEX MATCH "CMAKE_SYSTEM_NAME \"([^\"]*)\"" _ "${found}")
 set(name "${CMAKE_MATCH_1}")
 string(REGEX MATCH "CMAKE_SYSTEM_PROCESSOR \"([^\"]*)\"" _ "${found}")
 set(processor "${CMAKE_MATCH_1}")
-# Each flag as a regular expression that the command line must match, a
-# word of its own; a linker option either as -Wl,... or as its own words.
-set(word "(^| )")
-set(end "( |,|$)")
-if(name STREQUAL "Windows")
-  set(compile -O2 -fstack-protector-strong)
-  set(link -fstack-protector-strong --dynamicbase --high-entropy-va --nxcompat --tsaware)
-  set(programs tombnoveles)
-elseif(name STREQUAL "Linux")
-  set(compile -O2 -fstack-protector-strong -Wformat -Werror=format-security -D_FORTIFY_SOURCE=2
-              -fstack-clash-protection -fPIE)
-  if(processor STREQUAL "x86_64")
-    list(APPEND compile -fcf-protection)
-  elseif(processor STREQUAL "aarch64")
-    list(APPEND compile -mbranch-protection=standard)
-  endif()
-  set(link "-z[, ]relro" "-z[, ]now" "-(static-)?pie")
+tombnoveles_hardening_own("${name}" "${processor}")
+if(name STREQUAL "Linux")
   set(programs tombnoveles tombnoveles_static)
 else()
-  message(FATAL_ERROR "${PROGRAM_BUILD}: no list of hardening flags for ${name}")
+  set(programs tombnoveles)
 endif()
 
+set(missing "")
+# expect(WHAT LINE FLAGS): each flag a word of LINE; a linker option either
+# as -Wl,... or as its own words.
 function(expect what line flags)
   foreach(flag IN LISTS flags)
-    if(NOT line MATCHES "${word}(-Wl,([^ ]*,)?)?${flag}${end}")
-      set(missing "${missing}${what} has no ${flag}: ${line}\n" PARENT_SCOPE)
-    endif()
+    string(REGEX REPLACE "^-Wl," "" flag "${flag}")
+    string(REPLACE "," ";" options "${flag}")
+    foreach(option IN LISTS options)
+      string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" pattern "${option}")
+      if(NOT line MATCHES "(^| )(-Wl,([^ ]*,)?)?${pattern}( |,|$)")
+        set(missing "${missing}${what} has no ${option}: ${line}\n" PARENT_SCOPE)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
-set(missing "")
+# The compile commands of src/main.cpp, one for each program.
+set(log "dpkg-buildpackage: info: host architecture ${ARCH}\n")
 file(READ ${PROGRAM_BUILD}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
@@ -58,7 +48,8 @@ foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
   if(file MATCHES "src/main\\.cpp$")
     math(EXPR compiled "${compiled} + 1")
-    expect("the compile command of ${file}" "${line}" "${compile}")
+    expect("the compile command of ${file}" "${line}" "${tombnoveles_hardening_compile}")
+    string(APPEND log "${line}\n")
   endif()
 endforeach()
 list(LENGTH programs wanted)
@@ -88,10 +79,23 @@ foreach(program IN LISTS programs)
     string(APPEND missing "${PROGRAM_BUILD} holds no link command of ${program} that this can read\n")
   endif()
   string(STRIP "${line}" line)
-  expect("the link command of ${program}" "${line}" "${link}")
+  expect("the link command of ${program}" "${line}" "${tombnoveles_hardening_link}")
+  string(APPEND log "${line}\n")
 endforeach()
+
+if(name STREQUAL "Linux")
+  # blhc reads Debian's list for the architecture that the log's first line
+  # names, as in a package's build log.
+  file(WRITE ${PROGRAM_BUILD}/hardening.log "${log}")
+  execute_process(COMMAND ${BLHC} --all ${PROGRAM_BUILD}/hardening.log
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT rc EQUAL 0)
+    string(APPEND missing "blhc, over the compile and link commands in ${PROGRAM_BUILD}/hardening.log:\n${said}")
+  endif()
+endif()
 
 if(missing)
   message(FATAL_ERROR "${missing}")
 endif()
-message(STATUS "${programs}: compiled with ${compile}, linked with ${link}")
+message(STATUS "${programs}: compiled with ${tombnoveles_hardening_compile}, linked with ${tombnoveles_hardening_link}"
+        " and, on Linux, every flag of Debian's that blhc looks for")

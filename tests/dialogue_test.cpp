@@ -14,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bytes.hpp"
@@ -71,6 +73,12 @@ struct ByName {
         return c.param.name;
     }
 };
+
+// A failure shows its case by that name too, not as the bytes of its struct.
+template <class Case, class = decltype(std::declval<const Case&>().name)>
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
 
 // --- Whole dialogues --------------------------------------------------------
 

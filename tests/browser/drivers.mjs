@@ -5,6 +5,9 @@
 //   webkit    WebKitGTK's MiniBrowser, through WebKitWebDriver (classic
 //             WebDriver, spoken by selenium-webdriver), on a virtual display
 //             that xvfb-run makes.
+// Each browser's standard error is kept in a file of its own, whose end
+// (`page.said()`, at most 4,000 bytes) a failure shows where the browser
+// has closed, or could not start.
 // Every process that a browser needs ends with it: puppeteer ends each
 // browser's process group, and the WebKit driver, its display and its
 // browser run in a process group of their own, which closing the page ends,
@@ -12,9 +15,11 @@
 // Where each is found: $TOMBNOVELES_CHROMIUM, $TOMBNOVELES_FIREFOX and
 // $TOMBNOVELES_MINIBROWSER, else Debian's paths.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { closeSync, existsSync, mkdtempSync, openSync, readSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createServer } from 'node:net';
+import { fileURLToPath } from 'node:url';
 
 export const browsers = ['chromium', 'firefox', 'webkit'];
 
@@ -320,23 +325,78 @@ class PuppeteerPage {
 
   async close() {
     await this.browser.close();
+    this.log?.remove();
+  }
+
+  // Whether the browser has ended, or its connection with it.
+  gone() {
+    return !this.browser.connected;
+  }
+
+  said() {
+    return this.log?.tail() ?? '(not kept)';
   }
 }
 
+// A file that a browser's standard error goes to, and its end.
+class BrowserLog {
+  constructor() {
+    this.folder = mkdtempSync(join(tmpdir(), 'tombnoveles-browser-'));
+    this.path = join(this.folder, 'stderr');
+    process.on('exit', () => this.remove());
+  }
+
+  // The last `limit` bytes of what the browser wrote, or a word that it
+  // wrote nothing.
+  tail(limit = 4000) {
+    let size = 0;
+    try {
+      size = statSync(this.path).size;
+    } catch {
+      // Nothing written yet.
+    }
+    if (size === 0) {
+      return '(nothing)';
+    }
+    const length = Math.min(size, limit);
+    const bytes = Buffer.alloc(length);
+    const fd = openSync(this.path, 'r');
+    try {
+      readSync(fd, bytes, 0, length, size - length);
+    } finally {
+      closeSync(fd);
+    }
+    return (size > limit ? `…(${size - limit} bytes before) ` : '') + bytes.toString('utf8');
+  }
+
+  remove() {
+    rmSync(this.folder, { recursive: true, force: true });
+  }
+}
+
+const loggedBrowser = fileURLToPath(new URL('logged-browser', import.meta.url));
+
 async function launchPuppeteer(name, { args = [], prefs = {} }) {
   const driver = await loadPuppeteer();
+  const log = new BrowserLog();
+  const binary = name === 'chromium'
+    ? process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium'
+    : process.env.TOMBNOVELES_FIREFOX || '/usr/bin/firefox-esr';
   const options = name === 'chromium'
-    ? {
-      executablePath: process.env.TOMBNOVELES_CHROMIUM || '/usr/bin/chromium',
-      args: [...(asRoot ? ['--no-sandbox'] : []), ...args],
-    }
-    : {
-      browser: 'firefox',
-      executablePath: process.env.TOMBNOVELES_FIREFOX || '/usr/bin/firefox-esr',
-      extraPrefsFirefox: prefs,
-    };
-  const browser = await driver.launch({ headless: true, ...options });
-  return new PuppeteerPage(browser, await browser.newPage(), name);
+    ? { args: [...(asRoot ? ['--no-sandbox'] : []), ...args] }
+    : { browser: 'firefox', extraPrefsFirefox: prefs };
+  let browser;
+  try {
+    browser = await driver.launch({
+      headless: true, ...options, executablePath: loggedBrowser,
+      env: { ...process.env, TOMBNOVELES_BROWSER_BINARY: binary, TOMBNOVELES_BROWSER_LOG: log.path },
+    });
+  } catch (e) {
+    throw new Error(`${name} did not start: ${e.message}\n${name}'s standard error ended with: ${log.tail()}`);
+  }
+  const page = new PuppeteerPage(browser, await browser.newPage(), name);
+  page.log = log;
+  return page;
 }
 
 // A port that is free now.
@@ -518,7 +578,17 @@ class WebDriverPage {
       // The driver is ended below all the same.
     } finally {
       endGroup(this.driver);
+      this.log?.remove();
     }
+  }
+
+  // Whether the driver has ended, and the browser with it.
+  gone() {
+    return this.driver.exitCode !== null || this.driver.signalCode !== null;
+  }
+
+  said() {
+    return this.log?.tail() ?? '(not kept)';
   }
 }
 
@@ -553,8 +623,11 @@ async function launchWebKit() {
   // -a finds a free display; without one, starting a session waits for ever.
   // In a process group of its own (detached), which xvfb-run's Xvfb and the
   // driver's MiniBrowser join.
+  const log = new BrowserLog();
+  const stderr = openSync(log.path, 'a');
   const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`],
-    { stdio: 'ignore', detached: true });
+    { stdio: ['ignore', 'ignore', stderr], detached: true });
+  closeSync(stderr);
   process.on('exit', () => endGroup(driver, 'SIGKILL'));
   for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
     process.once(signal, () => {
@@ -570,15 +643,20 @@ async function launchWebKit() {
     try {
       const executor = new http.Executor(new http.HttpClient(`http://127.0.0.1:${port}`));
       const session = WebDriver.createSession(executor, capabilities);
-      await session.getSession();
-      return new WebDriverPage(driver, session);
+      // A browser that never comes up leaves the session waiting for ever.
+      await Promise.race([session.getSession(), sleep(Math.max(0, deadline - Date.now())).then(() => {
+        throw new Error('no session within 30 s');
+      })]);
+      const page = new WebDriverPage(driver, session);
+      page.log = log;
+      return page;
     } catch (e) {
       // Until the driver listens, its port refuses the connection, or drops
       // it while the driver starts. selenium-webdriver gives the error's
       // code only at the start of its message.
       if (!/^(ECONNREFUSED|ECONNRESET)\b/.test(e.message) || Date.now() > deadline) {
         endGroup(driver);
-        throw e;
+        throw new Error(`webkit did not start: ${e.message}\nits driver's and browser's standard error ended with: ${log.tail()}`);
       }
       await sleep(100);
     }

@@ -304,13 +304,31 @@ for (const [where, url] of Object.entries(origins)) {
     page.stuck = null;
     // step(WHERE, NAME, RUN): the step NAME, which RUN makes, in the
     // engines and from the origins that WHERE names ({ engines: [...],
-    // from: [...] }, each every one where it is left out); elsewhere it is
-    // shown as skipped. Each step says at its head where it runs.
+    // from: [...] }: every engine where engines is left out, and from disk
+    // where from is); in another engine it is shown as skipped. What the
+    // page does is the same from either origin, so a step of its behaviour
+    // runs from disk alone, as a double click in the unzipped folder opens
+    // it; what differs by origin (loading under the policy, frames, a
+    // server's own headers) says where it runs. Each step says at its head
+    // where. Once the page has stopped answering, or a wait of its has come
+    // to nothing, the steps after it are shown as not run, in a line each.
     const everywhere = {};
-    const step = ({ engines = browsers, from = Object.keys(origins) }, name, run) => t.test(name, {
+    const fromEither = { from: Object.keys(origins) };
+    const step = async ({ engines = browsers, from = ['from disk'] }, name, run) => !from.includes(where) ? undefined : t.test(name, {
       skip: !engines.includes(browserName) ? `in ${engines.join(' and ')} only`
-        : !from.includes(where) ? `${from.join(' and ')} only` : false,
-    }, run);
+        : page.hung || page.stuck ? 'not run: an earlier step failed' : false,
+    }, async (...args) => {
+      try {
+        return await run(...args);
+      } catch (e) {
+        // A browser that has closed says why, once.
+        if (!page.told && page.gone?.()) {
+          page.told = true;
+          e.message += `\n${browserName} has closed; its standard error ended with: ${page.said()}`;
+        }
+        throw e;
+      }
+    });
     // Each step starts from a page just opened, so that one that fails
     // leaves the others as they were.
     async function fresh() {
@@ -318,7 +336,7 @@ for (const [where, url] of Object.entries(origins)) {
       await transcriptIs(opening + count);
     }
 
-    await step(everywhere, 'it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
+    await step(fromEither, 'it loads under its content security policy, in Hungarian, with the focus on the field', async () => {
       await fresh();
       const now = await page.run(() => ({
         lang: document.documentElement.lang,

@@ -3,10 +3,10 @@
 #
 # Linux: Debian's own list, as `dpkg-buildflags` gives it with every
 # hardening feature (DEB_BUILD_MAINT_OPTIONS=hardening=+all), for the
-# architecture that TOMBNOVELES_ARCH names, and the project's additions
-# below. Debian's file-path maps are left out: the tarball's NOTICES quotes
-# the flags in its relink line, which would then name the folder that the
-# build ran in.
+# architecture that TOMBNOVELES_ARCH names, run in the source tree, so that
+# its file-path map (-ffile-prefix-map=SOURCE=.) takes the source tree's
+# path, and every build folder in it, out of the program; and the project's
+# additions below.
 # WebAssembly: nothing to add. Its code and the return addresses of its calls
 # lie outside the memory that the program can reach, which is what these
 # flags guard elsewhere.
@@ -64,9 +64,9 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(host DEB_HOST_ARCH=${TOMBNOVELES_ARCH})
   endif()
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env
-                            "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath" ${host}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${host}
                             ${TOMBNOVELES_DPKG_BUILDFLAGS} --get ${kind}
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                     OUTPUT_VARIABLE debian_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(debian_${kind} UNIX_COMMAND "${debian_${kind}}")
   endforeach()

@@ -132,6 +132,9 @@ else()
     if(NOT "-fPIE" IN_LIST static_flags)
       list(APPEND static_flags -fPIE)
     endif()
+    # Less the maps of the builder's own folder, which a relink in the
+    # source release has no use for.
+    list(FILTER static_flags EXCLUDE REGEX "^-f(file|debug|macro)-prefix-map=")
     separate_arguments(static_link UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS} ${TOMBNOVELES_STATIC_LINK}")
     list(JOIN static_flags " " relink_command)
     list(JOIN static_link " " relink_link)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the package checks share, sourced by each of them from the source
 # tree's top: fail, a scratch folder of the check's own, and the checks that
 # more than one kind of package needs.
@@ -22,10 +23,19 @@ expect_files() {
 }
 
 # stamped PACKAGE: every entry of the tarball or zip PACKAGE has the
-# packages' one time.
+# packages' one time (a zip's DOS time to the two seconds, in UTC).
 stamped() {
-  python3 packaging/checks/stamped.py "$1" "$(python3 packaging/epoch.py)" ||
-    fail "$1: its time stamps are not the newest changelog entry's"
+  local package=$1 epoch want times
+  epoch=$(python3 packaging/epoch.py)
+  if [[ $package == *.zip ]]; then
+    want=$(date -u -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
+    times=$(TZ=UTC zipinfo -T "$package" | awk '$1 ~ /^[-d]/ && NF >= 8 { print $7 }' | sort -u)
+  else
+    want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+    times=$(TZ=UTC tar -tzvf "$package" --full-time | awk '{ print $4, $5 }' | sort -u)
+  fi
+  [ "$times" = "$want" ] ||
+    fail "$package: its entries' times are $(paste -sd, <<<"$times"), not the newest changelog entry's, $want"
 }
 
 # texts_of_version FOLDER VERSION: the texts in FOLDER (an unpacked zip)
@@ -44,16 +54,37 @@ texts_of_version() {
 }
 
 # told VERSION TEXT...: every package name or glob that each TEXT tells its
-# user to type matches a package that the workflows make.
+# user to type (./tombnoveles_*_armhf.deb, build-web/tombnoveles-VERSION-web.zip)
+# matches a package that the workflows make, in the folder where it names
+# one; VERSION (VÁLTOZAT) stands for any version.
 told() {
-  local version=$1
+  local version=$1 text name glob made candidate found wrong=no
   shift
   . packaging/targets.sh
-  {
-    shipped "$version" | awk '{ for (i = 4; i <= NF; i++) print $3 "/" $i }'
-    echo "build-source/tombnoveles-$version.tar.gz"
-  } >"$scratch/made"
-  python3 packaging/checks/told.py "$scratch/made" "$@" || fail "$*: a package name that no workflow makes"
+  mapfile -t made < <(shipped "$version" | awk '{ for (i = 4; i <= NF; i++) print $3 "/" $i }'
+    echo "build-source/tombnoveles-$version.tar.gz")
+  for text in "$@"; do
+    grep -qE "tombnoveles[-_][^[:space:]]*\.(deb|tar\.gz|zip)" "$text" || fail "$text names no package"
+    while read -r name; do
+      glob=${name#./}
+      glob=${glob//VERSION/*}
+      glob=${glob//VÁLTOZAT/*}
+      found=no
+      for candidate in "${made[@]}"; do
+        [[ $glob == */* ]] || candidate=${candidate##*/}
+        # shellcheck disable=SC2053 # the name is a glob
+        if [[ $candidate == $glob ]]; then
+          found=yes
+          break
+        fi
+      done
+      if [ $found = no ]; then
+        echo "$text tells its user to type $name, which matches none of the packages that the workflows make: ${made[*]}" >&2
+        wrong=yes
+      fi
+    done < <(grep -ohE "([[:alnum:]_.-]+/)*tombnoveles[-_][^[:space:]\`'\"(),;:<>|]*\.(deb|tar\.gz|zip)" "$text" | sort -u)
+  done
+  [ $wrong = no ] || fail "$*: a package name that no workflow makes"
 }
 
 # worked_run DIALOGUE COMMAND...: the README's worked run, on a POSIX system,

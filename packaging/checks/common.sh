@@ -98,14 +98,6 @@ worked_run() {
   say "$* passes the worked run"
 }
 
-# renders PAGE.gz: a man page renders without a warning, as man renders it
-# on a UTF-8 terminal.
-renders() {
-  local warnings
-  warnings=$(zcat "$1" | preconv | groff -ww -z -mandoc -Tutf8 2>&1)
-  [ -z "$warnings" ] || fail "$1: $warnings"
-}
-
 # hardened PROGRAM [OPTION...]: hardening-check confirms what it can see
 # (PIE, stack protector, read-only relocations, immediate binding), less
 # what the options leave out. Fortify and control-flow protection it cannot

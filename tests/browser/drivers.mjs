@@ -6,8 +6,8 @@
 //             WebDriver, spoken by selenium-webdriver), on a virtual display
 //             that xvfb-run makes.
 // Each browser's standard error is kept in a file of its own, whose end
-// (`page.said()`, at most 4,000 bytes) a failure shows where the browser
-// has closed, or could not start.
+// (`page.log.tail()`, at most 4,000 bytes) a failure shows where the
+// browser has closed, or could not start.
 // Every process that a browser needs ends with it: puppeteer ends each
 // browser's process group, and the WebKit driver, its display and its
 // browser run in a process group of their own, which closing the page ends,
@@ -332,10 +332,6 @@ class PuppeteerPage {
   gone() {
     return !this.browser.connected;
   }
-
-  said() {
-    return this.log?.tail() ?? '(not kept)';
-  }
 }
 
 // A file that a browser's standard error goes to, and its end.
@@ -585,10 +581,6 @@ class WebDriverPage {
   // Whether the driver has ended, and the browser with it.
   gone() {
     return this.driver.exitCode !== null || this.driver.signalCode !== null;
-  }
-
-  said() {
-    return this.log?.tail() ?? '(not kept)';
   }
 }
 

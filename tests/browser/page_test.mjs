@@ -311,7 +311,7 @@ for (const [where, url] of Object.entries(origins)) {
     // it; what differs by origin (loading under the policy, frames, a
     // server's own headers) says where it runs. Each step says at its head
     // where. Once the page has stopped answering, or a wait of its has come
-    // to nothing, the steps after it are shown as not run, in a line each.
+    // to nothing, the steps after it are not run.
     const everywhere = {};
     const fromEither = { from: Object.keys(origins) };
     const step = async ({ engines = browsers, from = ['from disk'] }, name, run) => !from.includes(where) ? undefined : t.test(name, {
@@ -324,7 +324,7 @@ for (const [where, url] of Object.entries(origins)) {
         // A browser that has closed says why, once.
         if (!page.told && page.gone?.()) {
           page.told = true;
-          e.message += `\n${browserName} has closed; its standard error ended with: ${page.said()}`;
+          e.message += `\n${browserName} has closed; its standard error ended with: ${page.log?.tail() ?? '(not kept)'}`;
         }
         throw e;
       }

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,32 @@ void drain(int& fd, std::string& into) {
     }
 }
 
+// Opens a pseudo-terminal and makes its other side the child's `target`;
+// returns the parent's side. Output processing is off (no CR before each
+// LF), so that what arrives is what the child wrote.
+int openTerminal(posix_spawn_file_actions_t& fa, int target, int& childEnd) {
+    const int parentEnd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (parentEnd < 0 || ::grantpt(parentEnd) != 0 || ::unlockpt(parentEnd) != 0) {
+        fail("posix_openpt");
+    }
+    std::array<char, 128> name{};
+    if (::ptsname_r(parentEnd, name.data(), name.size()) != 0) {
+        fail("ptsname_r");
+    }
+    childEnd = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios mode{};
+    if (childEnd < 0 || ::tcgetattr(childEnd, &mode) != 0) {
+        fail("open terminal");
+    }
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (::tcsetattr(childEnd, TCSANOW, &mode) != 0) {
+        fail("tcsetattr");
+    }
+    check(posix_spawn_file_actions_adddup2(&fa, childEnd, target), "adddup2");
+    ::fcntl(parentEnd, F_SETFL, O_NONBLOCK);
+    return parentEnd;
+}
+
 // Connects child descriptor `target` as `s` asks. For a pipe, returns the
 // parent's end; `childEnd` is closed in the parent after the spawn.
 int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& childEnd) {
@@ -74,8 +101,11 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
                                                    reading ? O_RDONLY : O_WRONLY, 0),
                   "addopen");
             return -1;
+        case Stream::Kind::Terminal:
+            return openTerminal(fa, target, childEnd);
         case Stream::Kind::Pipe:
         case Stream::Kind::NonBlockingPipe:
+        case Stream::Kind::OneScreen:
             break;
     }
     std::array<int, 2> p{};
@@ -105,7 +135,11 @@ Child::Child(const std::vector<std::string>& command, const Stream& in, const St
     std::array<int, 3> childEnds{-1, -1, -1};
     in_ = connect(fa, in, STDIN_FILENO, childEnds[0]);
     out_ = connect(fa, out, STDOUT_FILENO, childEnds[1]);
-    err_ = connect(fa, Stream::pipe(), STDERR_FILENO, childEnds[2]);
+    if (out.kind == Stream::Kind::OneScreen || out.kind == Stream::Kind::Terminal) {
+        check(posix_spawn_file_actions_adddup2(&fa, childEnds[1], STDERR_FILENO), "adddup2");
+    } else {
+        err_ = connect(fa, Stream::pipe(), STDERR_FILENO, childEnds[2]);
+    }
 
     // The child gets the default SIGPIPE action back, as from a shell.
     posix_spawnattr_t attr;

@@ -12,8 +12,12 @@
 // How one standard stream of the child is connected.
 struct Stream {
     // NonBlockingPipe: a pipe whose end in the child is non-blocking, as a
-    // parent may leave it.
-    enum class Kind { Pipe, NonBlockingPipe, File, Closed };
+    // parent may leave it. For standard output only, OneScreen and Terminal
+    // give standard error the same place, so that both arrive in the order
+    // they are written, as on one screen: a pipe (as `2>&1` makes it), or a
+    // pseudo-terminal whose output processing is off, so that its bytes are
+    // the program's own.
+    enum class Kind { Pipe, NonBlockingPipe, File, Closed, OneScreen, Terminal };
     Kind kind = Kind::Pipe;
     std::string path;  // for Kind::File
     // For Kind::File, where it is not 0: the largest size that the child may
@@ -33,6 +37,12 @@ struct Stream {
     static Stream closed() {
         return {Kind::Closed, {}};
     }
+    static Stream oneScreen() {
+        return {Kind::OneScreen, {}};
+    }
+    static Stream terminal() {
+        return {Kind::Terminal, {}};
+    }
 };
 
 // As much of standard output and standard error as a run keeps: a mebibyte,
@@ -43,8 +53,9 @@ constexpr std::size_t kCaptureLimit = std::size_t{1} << 20U;
 constexpr std::size_t kCapturePerLine = 64;
 
 struct Outcome {
-    std::string out;          // standard output, when it was a pipe
-    std::string err;          // standard error
+    std::string out;          // standard output, when it was a pipe, with
+                              // standard error where it shares its place
+    std::string err;          // standard error, when it has its own pipe
     int exitCode = -1;        // -1 when the child did not exit normally
     int signal = 0;           // the signal that ended it, if any
     bool timedOut = false;    // it was killed because the deadline passed

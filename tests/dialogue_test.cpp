@@ -139,6 +139,41 @@ INSTANTIATE_TEST_SUITE_P(
                  kOpening + kCount + element(1) + element(1) + "\n", kFailed}),
     ByName{});
 
+// Standard output and standard error on one screen, as a terminal or `2>&1`
+// shows them: the open prompt line is closed before the error is told.
+struct Screen {
+    const char* name;
+    Stream out;
+};
+
+class OneScreen : public testing::TestWithParam<std::tuple<Screen, Dialogue>> {};
+
+TEST_P(OneScreen, ShowsBothStreamsInTheOrderWritten) {
+    const auto& [screen, d] = GetParam();
+    if (screen.out.kind == Stream::Kind::Terminal && !kTerminalIsTheProgramsOwn) {
+        GTEST_SKIP() << "a terminal's bytes are the console's here, not the program's";
+    }
+    const Outcome got = run(program(), d.input, Stream::pipe(), screen.out);
+    EXPECT_FALSE(got.timedOut);
+    EXPECT_FALSE(got.overflowed);
+    EXPECT_PRED_FORMAT2(sameBytes, got.out, text(d.out + errorFor(d.status)));
+    EXPECT_EQ(got.exitCode, d.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OneScreen,
+    testing::Combine(testing::Values(Screen{"Pipe", Stream::oneScreen()},
+                                     Screen{"Terminal", Stream::terminal()}),
+                     testing::Values(Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
+                                     Dialogue{"InputEndsBeforeTheCount", "",
+                                              kOpening + kCount + "\n", kFailed},
+                                     Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
+                                              kOpening + kCount + element(1) + element(1) + "\n",
+                                              kFailed})),
+    [](const testing::TestParamInfo<OneScreen::ParamType>& c) {
+        return std::string(std::get<0>(c.param).name) + std::get<1>(c.param).name;
+    });
+
 TEST(Dialogue, AsManyElementsAsTheCountAllows) {
     std::string input = std::to_string(kCountMax) + "\n";
     std::string out = kOpening + kCount;

@@ -23,11 +23,16 @@ exit /b %status%
 :alone
 echo A tombnoveles.exe nincs ebben a mappaban. Eloszor bontsd ki a zip-fajlt!
 echo Kattints jobb gombbal a zip-fajlra, valaszd az "Osszes kibontasa..." parancsot,
-echo majd a kibontott mappaban inditsd el a START-tombnoveles.cmd fajlt.
+echo kattints a "Kibontas" gombra, majd a kibontott mappaban inditsd el
+echo a START-tombnoveles.cmd fajlt. Ha mar kibontottad, es megis ezt latod, a
+echo tombnoveles.exe-t egy viruskereso vehette el: ujabb kibontas nem segit,
+echo nezd meg a viruskereso karantenjat.
 echo.
 echo tombnoveles.exe is not in this folder. Extract the zip first!
-echo Right-click the zip, choose "Extract All...", then start START-tombnoveles.cmd
-echo in the extracted folder.
+echo Right-click the zip, choose "Extract All...", click "Extract", then start
+echo START-tombnoveles.cmd in the extracted folder. If you did extract it and
+echo still see this, an antivirus may have taken tombnoveles.exe away:
+echo extracting again will not help, look in the antivirus's quarantine.
 echo.
 pause
 exit /b 1

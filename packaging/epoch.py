@@ -2,7 +2,7 @@
 """The one time that every package's time stamps take, as reproducible
 builds define it: SOURCE_DATE_EPOCH where it is set, else the date of the
 newest entry in packaging/changelog, as Debian takes it. Read where
-packages are made or checked, never by a plain build.
+packages are made or checked, and for the manual pages' date.
 
 The changelog's date is what `dpkg-parsechangelog -STimestamp` gives,
 where Debian's tools are there (dpkg-dev); elsewhere (a source release

@@ -8,6 +8,16 @@
 if(CPACK_TOMBNOVELES_VERSION_PROBLEM)
   message(FATAL_ERROR "The packages' version: ${CPACK_TOMBNOVELES_VERSION_PROBLEM}")
 endif()
+# The work tree as it is now, not as it was at configure: a file changed
+# since then (or a change undone, or a commit made) changes the version
+# that the packages, and every text in them, must carry.
+execute_process(COMMAND ${CMAKE_COMMAND} -P ${CPACK_TOMBNOVELES_SOURCE_DIR}/packaging/version.cmake
+                OUTPUT_VARIABLE now OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT now STREQUAL CPACK_PACKAGE_VERSION)
+  message(FATAL_ERROR "The packages' version: the build was configured for ${CPACK_PACKAGE_VERSION}, "
+          "and the work tree now makes ${now}. Configure again (cmake --preset PRESET), then build "
+          "and package")
+endif()
 if(NOT CPACK_TOMBNOVELES_PYTHON)
   message(FATAL_ERROR "Python 3 is needed to make the packages reproducible")
 endif()

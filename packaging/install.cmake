@@ -36,6 +36,27 @@ function(capture out)
     DEPENDS ${arg_DEPENDS} COMMENT "${arg_COMMENT}" VERBATIM)
 endfunction()
 
+# The manual pages as they are installed, dated and numbered as the
+# packages are: their time (packaging/epoch.py, the newest changelog entry's
+# day) and their version.
+if(NOT EMSCRIPTEN)
+  if(Python3_FOUND)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/epoch.py
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(given "$ENV{SOURCE_DATE_EPOCH}")
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    string(TIMESTAMP TOMBNOVELES_MANUAL_DATE "%Y-%m-%d" UTC)
+    set(ENV{SOURCE_DATE_EPOCH} "${given}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  else()
+    string(TIMESTAMP TOMBNOVELES_MANUAL_DATE "%Y-%m-%d" UTC)
+    message(STATUS "Python 3 not found: the manual pages are dated today, not as the packages are")
+  endif()
+  foreach(page tombnoveles.1 hu/tombnoveles.1)
+    configure_file(man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  endforeach()
+endif()
+
 if(EMSCRIPTEN)
   # A folder to unpack and open, or to put on a web host as it is: the page,
   # the program, the READMEs, the LICENSE and the notices of Emscripten's
@@ -66,6 +87,10 @@ elseif(WIN32)
       DEPENDS ${in} ${windows_text_script} VERBATIM)
   endfunction()
   set(windows ${PROJECT_BINARY_DIR}/windows)
+  # README.txt's title, underlined as long as it is on every version.
+  set(TOMBNOVELES_README_TITLE "tombnoveles ${TOMBNOVELES_VERSION} Windowsra (for Windows)")
+  string(LENGTH "${TOMBNOVELES_README_TITLE}" title_length)
+  string(REPEAT "=" ${title_length} TOMBNOVELES_README_RULE)
   configure_file(packaging/windows/README.txt ${windows}/README.in @ONLY)
   linked_file(winpthread libwinpthread.a)
   # Debian's copyright file names the licences of some parts by their path
@@ -94,8 +119,8 @@ elseif(WIN32)
             ${windows}/START-tombnoveles.cmd)
   find_program(GROFF groff)
   if(GROFF)
-    windows_text(${windows}/tombnoveles.txt ${PROJECT_SOURCE_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})
-    windows_text(${windows}/tombnoveles-hu.txt ${PROJECT_SOURCE_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF})
+    windows_text(${windows}/tombnoveles.txt ${PROJECT_BINARY_DIR}/man/tombnoveles.1 -DGROFF=${GROFF})
+    windows_text(${windows}/tombnoveles-hu.txt ${PROJECT_BINARY_DIR}/man/hu/tombnoveles.1 -DGROFF=${GROFF})
     set(manuals ${windows}/tombnoveles.txt ${windows}/tombnoveles-hu.txt)
     install(FILES ${manuals} DESTINATION . COMPONENT manual)
   else()
@@ -113,8 +138,8 @@ else()
   foreach(page tombnoveles.1 hu/tombnoveles.1)
     set(gz ${PROJECT_BINARY_DIR}/man-gz/${page}.gz)
     capture(${gz}
-      COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/${page}
-      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
+      COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/man/${page}
+      DEPENDS ${PROJECT_BINARY_DIR}/man/${page}
       COMMENT "Compressing the manual page man/${page}")
     list(APPEND manuals ${gz})
   endforeach()
@@ -174,9 +199,13 @@ else()
   file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog entries)
   if(NOT TOMBNOVELES_VERSION STREQUAL PROJECT_VERSION)
     string(REGEX MATCH "\n -- [^\n]+" trailer "${entries}")
-    string(REGEX MATCH "[^+]+\\+([0-9]+)\\.g([0-9a-f]+)$" snapshot "${TOMBNOVELES_VERSION}")
+    string(REGEX MATCH "[^+]+\\+([0-9]+)\\.g([0-9a-f]+)(\\.dirty)?$" snapshot "${TOMBNOVELES_VERSION}")
+    set(changes "")
+    if(CMAKE_MATCH_3)
+      set(changes ",\n    with changes to its files that are not committed")
+    endif()
     string(PREPEND entries "tombnoveles (${TOMBNOVELES_VERSION}) UNRELEASED; urgency=medium\n\n"
-           "  * A snapshot of commit ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1} commits after ${PROJECT_VERSION}.\n"
+           "  * A snapshot of commit ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1} commits after ${PROJECT_VERSION}${changes}.\n"
            "${trailer}\n\n")
   endif()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/deb-files/changelog CONTENT "${entries}" @ONLY)

@@ -9,6 +9,9 @@
 #     both sort it after VERSION and before any later release; dpkg refuses
 #     ^, - is its revision separator and no part of an rpm Version, and ~
 #     would sort before the release;
+#   - where a tracked file differs from the commit (untracked files do not
+#     count): VERSION+N.gHASH.dirty, N 0 on the release's own commit, which
+#     both sort after the commit's own version and before the next commit's;
 #   - in a source release (no git): what its .tarball-version says, which
 #     the source release writes there;
 #   - in a tree with neither: VERSION.
@@ -36,6 +39,8 @@ if(EXISTS ${tombnoveles_tree}/.git AND GIT_FOUND)
                     OUTPUT_VARIABLE ${var} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   endmacro()
   tombnoveles_git(head rev-parse HEAD)
+  # --no-optional-locks: several configures may look at once.
+  tombnoveles_git(changed --no-optional-locks status --porcelain --untracked-files=no)
   tombnoveles_git(release_commit log -1 --format=%H -- VERSION)
   # git's own files, where it keeps them: the shallow clone's boundary
   # commits, and HEAD and the branch it names, which a new commit or a
@@ -63,10 +68,13 @@ if(EXISTS ${tombnoveles_tree}/.git AND GIT_FOUND)
         "this clone of the source is shallow: it does not reach back to the commit that set VERSION, "
         "so it cannot count the commits since the release, which the packages' version names. "
         "Run git fetch --unshallow first")
-  elseif(NOT release_commit STREQUAL head)
+  elseif(NOT release_commit STREQUAL head OR NOT changed STREQUAL "")
     tombnoveles_git(since rev-list --count ${release_commit}..HEAD)
     string(SUBSTRING ${head} 0 12 hash)
     set(tombnoveles_package_version ${tombnoveles_release}+${since}.g${hash})
+    if(NOT changed STREQUAL "")
+      string(APPEND tombnoveles_package_version .dirty)
+    endif()
   endif()
 elseif(EXISTS ${tombnoveles_tree}/.tarball-version)
   file(STRINGS ${tombnoveles_tree}/.tarball-version tombnoveles_package_version LIMIT_COUNT 1)

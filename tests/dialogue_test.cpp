@@ -162,14 +162,13 @@ TEST_P(OneScreen, ShowsBothStreamsInTheOrderWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, OneScreen,
-    testing::Combine(testing::Values(Screen{"Pipe", Stream::oneScreen()},
-                                     Screen{"Terminal", Stream::terminal()}),
-                     testing::Values(Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
-                                     Dialogue{"InputEndsBeforeTheCount", "",
-                                              kOpening + kCount + "\n", kFailed},
-                                     Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
-                                              kOpening + kCount + element(1) + element(1) + "\n",
-                                              kFailed})),
+    testing::Combine(
+        testing::Values(Screen{"Pipe", Stream::oneScreen()},
+                        Screen{"Terminal", Stream::terminal()}),
+        testing::Values(Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
+                        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", kFailed},
+                        Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
+                                 kOpening + kCount + element(1) + element(1) + "\n", kFailed})),
     [](const testing::TestParamInfo<OneScreen::ParamType>& c) {
         return std::string(std::get<0>(c.param).name) + std::get<1>(c.param).name;
     });

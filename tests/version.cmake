@@ -2,7 +2,8 @@
 # own with the release's files: VERSION on the commit that set it; after 2
 # and after 10 more commits VERSION+N.gHASH, which dpkg and rpm both sort
 # after the release, in the order of the commits, and before the next
-# release; the source release refuses a work tree with uncommitted changes,
+# release; a tracked file changed makes VERSION+N.gHASH.dirty (N 0 on the
+# release's commit), sorted after its commit's and before the next one's; the source release refuses a work tree with uncommitted changes,
 # naming the file, and keeps the version without git; a shallow clone that
 # does not reach the release's commit makes no version.
 # cmake -DSOURCE=... -DSCRATCH=... -DGIT=... -DDPKG=... -DRPM=... -P version.cmake
@@ -57,11 +58,28 @@ git(commit -q -m "release 1.2.0")
 version_in(release ${repo})
 expect("the release's commit" "${release}" 1.2.0)
 
+# A tracked file changed on the release's commit: named so, with N 0. An
+# untracked file changes nothing.
+git(rev-parse HEAD)
+string(SUBSTRING ${out} 0 12 hash)
+file(WRITE ${repo}/untracked "new\n")
+version_in(untracked ${repo})
+expect("the release's commit with an untracked file" "${untracked}" 1.2.0)
+file(APPEND ${repo}/packaging/changelog "\n")
+version_in(release_dirty ${repo})
+expect("the release's commit with a tracked file changed" "${release_dirty}" 1.2.0+0.g${hash}.dirty)
+git(checkout -q packaging/changelog)
+file(REMOVE ${repo}/untracked)
+
 commits(2)
 git(rev-parse HEAD)
 string(SUBSTRING ${out} 0 12 hash)
 version_in(two ${repo})
 expect("2 commits later" "${two}" 1.2.0+2.g${hash})
+file(APPEND ${repo}/work "changed\n")
+version_in(two_dirty ${repo})
+expect("2 commits later, with a change" "${two_dirty}" 1.2.0+2.g${hash}.dirty)
+git(checkout -q work)
 
 commits(8)
 git(rev-parse HEAD)
@@ -70,7 +88,8 @@ version_in(ten ${repo})
 expect("10 commits later" "${ten}" 1.2.0+10.g${hash})
 
 # Each sorts after the one before it, in dpkg's order and in rpm's.
-foreach(pair "1.2.0;${two}" "${two};${ten}" "${ten};1.2.1" "${ten};1.3.0")
+foreach(pair "1.2.0;${release_dirty}" "${release_dirty};1.2.0+1.g${hash}" "${release_dirty};${two}"
+        "${two};${two_dirty}" "${two_dirty};1.2.0+3.g${hash}" "${two};${ten}" "${ten};1.2.1" "${ten};1.3.0")
   list(GET pair 0 older)
   list(GET pair 1 newer)
   run(${DPKG} --compare-versions ${older} lt ${newer})

@@ -361,7 +361,7 @@
     return 'A program nem tudott elindulni.';
   }
 
-  var noWebAssembly = 'A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly kódot ' +
+  var noWebAssembly = 'A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly-kódot ' +
     '(lehet, hogy ki van kapcsolva benne, például egy iskolai vagy céges beállítás miatt).';
 
   function start() {

@@ -39,18 +39,30 @@ stamped() {
 }
 
 # texts_of_version FOLDER VERSION: the texts in FOLDER (an unpacked zip)
-# name no other version than VERSION (or, a snapshot's, the release's that
-# it follows, which the manuals name), and hold no @NAME@ that
+# name no other version than VERSION, and hold no @NAME@ that
 # configure_file left.
 texts_of_version() {
   local text version=$2
   while read -r text; do
     ! grep -qE '@[A-Za-z_]+@' "$text" ||
       fail "$text holds a placeholder left unconfigured: $(grep -oE '@[A-Za-z_]+@' "$text" | head -1)"
-    ! grep -oE 'tombnoveles[ -][0-9]+\.[0-9]+\.[0-9]+(\+[0-9]+\.g[0-9a-f]{12})?' "$text" |
-      sed 's/^tombnoveles[ -]//' | grep -vqxF -e "$version" -e "${version%%+*}" ||
+    ! grep -oE 'tombnoveles[ -][0-9]+\.[0-9]+\.[0-9]+(\+[0-9]+\.g[0-9a-f]{12}(\.dirty)?)?' "$text" |
+      sed 's/^tombnoveles[ -]//' | grep -vqxF -e "$version" ||
       fail "$text names another version than $version"
   done < <(find "$1" -type f \( -name '*.txt' -o -name '*.md' -o -name '*.html' -o -name 'LICENSE' \))
+}
+
+# manuals_of_version VERSION PAGE.gz...: each manual page's .TH line names
+# VERSION and a day, as the build sets them.
+manuals_of_version() {
+  local version=$1 page th
+  shift
+  for page in "$@"; do
+    th=$(zcat "$page" | grep -m1 '^\.TH ' || true)
+    [[ $th =~ ^\.TH\ TOMBNOVELES\ 1\ \"\"\ \"tombnoveles\ ([^\"]*),\ [0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] &&
+      [ "${BASH_REMATCH[1]}" = "$version" ] ||
+      fail "$page: its .TH line does not name version $version and a day: $th"
+  done
 }
 
 # told VERSION TEXT...: every package name or glob that each TEXT tells its

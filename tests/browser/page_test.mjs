@@ -991,7 +991,7 @@ for (const [where, url] of Object.entries(origins)) {
           disabled: document.getElementById('answer').disabled,
           transcript: document.getElementById('transcript').textContent,
         }));
-        assert.match(now.status, /^A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly kódot/);
+        assert.match(now.status, /^A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly-kódot/);
         assert.doesNotMatch(now.status + now.transcript, /Aborted|RuntimeError|native wasm/);
         assert.equal(now.disabled, true);
       } finally {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Proves lint/texts.py by texts that are wrong in one way each: it must
-name each fault, with where it stands, and fail. Run as the suite's
+"""Proves lint/texts.py, and lint/manuals, by texts that are wrong in one way
+each: it must name each fault, with where it stands, and fail. Run as the suite's
 LintTexts.
 
 Usage: texts_test.py FIXTURE ARCHITECTURES   (the build's dialogue.json,
@@ -54,19 +54,57 @@ CASES = {
         f"The exit status is {said['status-failed']} once the results are printed, and "
         f"{said['status-printed']} when the input ends before an acceptable answer.\n",
         rf"README\.md:1: gives the exit status {said['status-failed']} for the results printed"),
+    "an answer of the fixture's left out, the others given": (
+        "README.md", "en",
+        "".join(f"`{line}` gives {gives}. " if gives is not None else f"`{line}` is refused. "
+                for line, gives in said["answers"][:-1]) + "\n",
+        rf"README\.md: does not say what becomes of the answer {re.escape(repr(said['answers'][-1][0]))}"),
+    "a printf transcript that shows another input's run": (
+        "README.md", "en",
+        f"```sh\n$ printf '{said['one-element-in'].replace(chr(10), chr(92) + 'n')}' | tombnoveles\n"
+        f"{said['worked-out']}```\n",
+        r"README\.md:2: `printf '[^']*' \| tombnoveles` does not show what the program writes for it"),
+    "the count's bounds stated, an element's not": (
+        "README.md", "en", f"It asks how many numbers there are ({said['count-min']} to {said['count-max']}).\n",
+        rf"README\.md: does not state an element's bounds as the fixture has them: "
+        rf"{said['element-min']} to {said['element-max']}"),
     "an example that the program does not follow": (
         "README.md", "en", "So `5abc` gives 5, and `00` gives 0.\n",
         r"README\.md:1: says that the answer '00' gives 0, where the fixture's answers say that it "
         r"is refused"),
 }
 
+# The manual pages, as lint/manuals renders them: name: (file name, the
+# page, what lint/manuals must say of it).
+MANUALS = {
+    "a line of 81 columns": (
+        "tombnoveles.1", ".TH TOMBNOVELES 1\n.SH EXAMPLES\n.EX\n" + "x" * 81 + "\n.EE\n",
+        r"wider than 80 columns"),
+    "a request that groff does not know": (
+        "tombnoveles.1", ".TH TOMBNOVELES 1\n.SH NAME\n.nosuchrequest\ntombnoveles\n",
+        r"tombnoveles\.1 \(utf8, windows=0\): .*nosuchrequest"),
+    "two blanks between words in the Hungarian page": (
+        "hu/tombnoveles.1", ".TH TOMBNOVELES 1\n.SH NÉV\n.ad l\ntombnoveles \\- egy  szám\n",
+        r"hu/tombnoveles\.1: gaps between words"),
+}
+
 failed = []
+here = os.path.dirname(os.path.abspath(__file__))
 with tempfile.TemporaryDirectory() as scratch:
+    for case, (name, page, wanted) in MANUALS.items():
+        path = os.path.join(scratch, case.replace(" ", "-"), name)
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(page)
+        got = subprocess.run([os.path.join(here, "manuals"), path], capture_output=True, text=True)
+        if got.returncode != 1 or not re.search(wanted, got.stderr):
+            failed.append(f"{case}: lint/manuals ended with {got.returncode} and said:\n{got.stderr[:2000]}"
+                          f"where it should have said: {wanted}")
     for case, (name, language, text, wanted) in CASES.items():
         path = os.path.join(scratch, name)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        lint = os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts.py")
+        lint = os.path.join(here, "texts.py")
         got = subprocess.run([sys.executable, lint, os.path.abspath(fixture), os.path.abspath(architectures),
                               f"{language}={name}={name}"], capture_output=True, text=True, cwd=scratch)
         said_of_it = got.stderr
@@ -75,5 +113,5 @@ with tempfile.TemporaryDirectory() as scratch:
                           f"where it should have said: {wanted}")
 for line in failed:
     print(f"lint/texts_test.py: {line}", file=sys.stderr)
-print(f"lint/texts_test.py: {len(CASES) - len(failed)} of {len(CASES)} faults found")
+print(f"lint/texts_test.py: {len(CASES) + len(MANUALS) - len(failed)} of {len(CASES) + len(MANUALS)} faults found")
 sys.exit(1 if failed else 0)

@@ -15,13 +15,13 @@
 //     this script sees it, and the peak resident memory of the processes
 //     that render pages (VmHWM), the browser fresh.
 //   pastes: a paste of 8,192 and of 65,536 refused answers as a real Ctrl+V
-//     gives it (tests/browser/drivers.mjs, paste), from the paste's
-//     `beforeinput` to the transcript laid out with the prompt that each
-//     line asks again, each in a browser of its own; targets 0.5 s for
+//     gives it (tests/browser/drivers.mjs, paste), from the Ctrl+V key press
+//     to the transcript laid out with the prompt that each line asks again,
+//     each in a browser of its own; the median of three; targets 0.5 s for
 //     8,192 lines and 2 s for 65,536. And the longest stall meanwhile: the
 //     longest gap between two runs of a timer of the page's that asks to
-//     run every 10 ms, from the paste's `beforeinput` to its end; target
-//     100 ms.
+//     run every 10 ms, from the key press to the paste's end (the median of
+//     the three); target 100 ms.
 // Needs unzip, gzip, the browsers and `npm ci` in the source tree
 // (tests/browser/drivers.mjs), and the web build's build-web/dialogue/
 // dialogue.json (what the program writes, from tests/dialogue.json).
@@ -81,7 +81,7 @@ function rendererPeak(pid) {
   return peak;
 }
 
-// A paste of `lines` refused answers: the seconds from its `beforeinput` to
+// A paste of `lines` refused answers: the seconds from its Ctrl+V to
 // the transcript laid out with every prompt it asks again, and the longest
 // stall meanwhile, in milliseconds.
 async function pasteSeconds(name, url, lines) {
@@ -93,11 +93,11 @@ async function pasteSeconds(name, url, lines) {
     await page.run(() => {
       const answer = document.getElementById('answer');
       window.benchPasted = null;
-      // The stall is counted from the paste's arrival in the page: before
+      // The time and the stall are counted from the Ctrl+V key press: before
       // it, WebKit's driver lays out the text in a field of its own.
       let last = performance.now();
-      answer.addEventListener('beforeinput', () => {
-        if (window.benchPasted === null) {
+      document.addEventListener('keydown', (event) => {
+        if (window.benchPasted === null && (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'v') {
           window.benchPasted = performance.now();
           window.benchStall = 0;
           last = window.benchPasted;
@@ -190,7 +190,11 @@ async function measure(name, url) {
     page = null;
     const pastes = [];
     for (const lines of pastedLines) {
-      pastes.push(await pasteSeconds(name, url, lines));
+      const runs = [];
+      for (let i = 0; i < 3; i++) {
+        runs.push(await pasteSeconds(name, url, lines));
+      }
+      pastes.push({ seconds: median(runs.map((r) => r.seconds)), stall: median(runs.map((r) => r.stall)) });
     }
     return { firstPrompt: median(firstPrompts), roundTrip, seconds, memory, pastes };
   } finally {

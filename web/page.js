@@ -483,19 +483,27 @@
   // input, do what they would do in the field: a character is typed there,
   // Backspace and Enter act there (not on a control, whose Enter and Space
   // are its own), Ctrl+D sends or ends the input. Every other key stays the
-  // browser's: Tab, Ctrl+C and its other shortcuts. With the focus on the
-  // transcript, select-all selects the transcript alone.
+  // browser's: Tab, Ctrl+C and its other shortcuts. Select-all selects the
+  // transcript alone, with the focus on it, where the field is empty (after
+  // a click in the transcript, say), and after the end; with text in the
+  // field, it selects that text, as in any text box.
   document.addEventListener('keydown', function (event) {
     var target = event.target;
-    if (event.defaultPrevented || target === answer) {
+    if (event.defaultPrevented) {
       return;
     }
-    if (target === transcript && isSelectAll(event)) {
+    var inField = target === answer ? answer.value !== ''
+      : Boolean(target.closest && target.closest('input, select, textarea, [contenteditable]'));
+    if (isSelectAll(event) && !inField) {
       event.preventDefault();
+      transcript.focus({ preventScroll: true });
       var range = document.createRange();
       range.selectNodeContents(transcript);
       window.getSelection().removeAllRanges();
       window.getSelection().addRange(range);
+      return;
+    }
+    if (target === answer) {
       return;
     }
     if (!run || run.ended || answer.disabled || event.isComposing) {
@@ -567,8 +575,21 @@
     composing = false;
   });
 
-  // Text with line breaks that is about to go into the field (a paste, a
-  // drop) goes to the program line by line instead, as it would from a
+  // A paste with line breaks is taken from the clipboard before the browser
+  // inserts it, and goes the way of the text below: WebKit would first
+  // spend a good part of a second on a long paste of its own, before the
+  // page sees it.
+  answer.addEventListener('paste', function (event) {
+    var text = event.clipboardData && event.clipboardData.getData('text/plain');
+    if (!composing && text && /[\r\n]/.test(text)) {
+      event.preventDefault();
+      var value = answer.value;
+      sendLines(value.slice(0, answer.selectionStart) + text + value.slice(answer.selectionEnd));
+    }
+  });
+
+  // Text with line breaks that is about to go into the field (another
+  // paste, a drop) goes to the program line by line instead, as it would from a
   // terminal: the field would only have to hold and lay out all of it first,
   // which for a long paste takes the browser seconds.
   answer.addEventListener('beforeinput', function (event) {
@@ -633,15 +654,20 @@
     answer.focus({ preventScroll: true });
   });
 
-  // In a short window (a phone's keyboard up, a low frame) the help folds up
-  // behind its „Súgó”, one click away; in a tall one it stands open. Where
-  // no script runs it stays open, as the page comes.
+  // In a short window (a phone's keyboard up, a low frame), and on a phone's
+  // own screen upright (a coarse pointer, at most 480 px wide, the page not
+  // in a frame), the help folds up behind its „Súgó”, one click away, and
+  // the transcript gets the room; elsewhere, in a frame too, it stands
+  // open. Where no script runs it stays open, as the page comes.
   var shortWindow = window.matchMedia('(max-height: 36rem)');
+  var phoneScreen = window.matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 480px)');
+  var framed = window.top !== window.self;
   function fitHelp() {
-    help.open = !shortWindow.matches;
+    help.open = !(shortWindow.matches || (phoneScreen.matches && !framed));
   }
   fitHelp();
   shortWindow.addEventListener('change', fitHelp);
+  phoneScreen.addEventListener('change', fitHelp);
 
   // The end of the transcript stays in view whatever changes its size: a
   // window that shrinks, a phone's keyboard that opens.

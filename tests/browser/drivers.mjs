@@ -282,8 +282,12 @@ class PuppeteerPage {
     return node?.name ?? '';
   }
 
-  async setViewport(width, height) {
-    await answered(this, this.page.setViewport({ width, height }));
+  // With `phone`, as a phone's own screen: the page laid out by its
+  // viewport tag, at twice the pixels, a coarse pointer (Chromium's device
+  // emulation). The other drivers size the window alone.
+  async setViewport(width, height, { phone = false } = {}) {
+    await answered(this, this.page.setViewport({ width, height, isMobile: phone, hasTouch: phone,
+      deviceScaleFactor: phone ? 2 : 1 }));
   }
 
   // Starts an input method's composition of `text` in the focused field, as

@@ -85,6 +85,14 @@ function serve(request, response) {
       : sandboxes[url.searchParams.get('in')](`http://127.0.0.1:${server.address().port}`)));
     return;
   }
+  // A course page that embeds the page in a frame as narrow as a phone's
+  // screen, and taller than the window in which the help folds.
+  if (name === '/narrow-frame.html') {
+    response.writeHead(200, { 'Content-Type': types['.html'] });
+    response.end(host('<iframe id="frame" src="index.html" style="width: 360px; height: 700px"').replace(
+      ' width="600" height="500"', ''));
+    return;
+  }
   // A course page in windows-1252 that inlines the page's bytes as srcdoc.
   if (name === '/frame-1252.html') {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=windows-1252' });
@@ -583,9 +591,10 @@ for (const [where, url] of Object.entries(origins)) {
       const head = opening + count + '1\n' + element(1) + '0'.repeat(echoLimit);
       assert.ok(now.transcript.startsWith(head), 'the echo does not begin with the answer');
       const rest = now.transcript.slice(head.length);
-      const said = /^ \[… és még ([\d\s\u00a0\u202f]+) karakter\]\n42\n$/.exec(rest);
-      assert.ok(said, `after the echo: ${JSON.stringify(rest.slice(0, 80))}`);
-      assert.equal(Number(said[1].replace(/\D/g, '')), length - echoLimit);
+      // The count of what was left out, 8,378,607, grouped as Hungarian
+      // groups it: by threes, with no-break spaces.
+      assert.equal(length - echoLimit, 8378607);
+      sameText(rest, ' [… és még 8\u00a0378\u00a0607 karakter]\n42\n', 'after the echo');
     });
 
     await step(everywhere, 'when memory runs out, the page says so, and a new run works', async () => {
@@ -672,6 +681,16 @@ for (const [where, url] of Object.entries(origins)) {
       await page.run(() => {
         document.getElementById('answer').value = '';
       });
+      // And with the focus outside the field, on the transcript.
+      await page.run(() => document.getElementById('transcript').focus());
+      await page.pressAs({ key: 'Đ', code: 'KeyD', text: 'Đ', ctrl: true, alt: true });
+      await settled();
+      const outside = await shown();
+      sameText(outside.transcript, opening + count + '1\n' + element(1), 'the transcript after AltGr+D outside the field');
+      assert.equal(outside.status, '', 'AltGr+D outside the field ended the input');
+      await page.run(() => {
+        document.getElementById('answer').value = '';
+      });
       // Ctrl and the key in d's place on a Cyrillic layout.
       await page.pressAs({ key: 'в', code: 'KeyD', ctrl: true });
       await endsWith(ended(failed));
@@ -731,6 +750,45 @@ for (const [where, url] of Object.entries(origins)) {
       await page.press('v', { ctrl: true });
       const copied = await page.run(() => document.getElementById('clipboard-helper').value);
       sameText(copied, opening + count + ('x\n' + count).repeat(100) + '0\n', 'what the copy holds');
+    });
+
+    // Select-all, then copy, after a click in the transcript (the focus in
+    // the empty field) and after the end (the focus on the status): the
+    // transcript alone. With text in the field, select-all takes that text.
+    await step(everywhere, 'select-all and copy give the transcript alone wherever the field is empty', async () => {
+      const copied = async () => {
+        await page.press('a', { ctrl: true });
+        await page.press('c', { ctrl: true });
+        // What the copy put on the clipboard, pasted into a field of the test's own.
+        await page.run(() => {
+          const helper = document.createElement('textarea');
+          helper.id = 'clipboard-helper';
+          document.body.appendChild(helper);
+          helper.focus();
+        });
+        await page.press('v', { ctrl: true });
+        return page.run(() => {
+          const helper = document.getElementById('clipboard-helper');
+          helper.remove();
+          return helper.value;
+        });
+      };
+      await fresh();
+      await answerWith('1');
+      await page.click('#transcript');
+      assert.equal((await shown()).focus, 'answer');
+      sameText(await copied(), opening + count + '1\n' + element(1), 'the copy after a click in the transcript');
+      await page.run(() => document.getElementById('answer').focus());
+      await page.type('5');
+      await page.press('a', { ctrl: true });
+      const field = await page.run(() => {
+        const answer = document.getElementById('answer');
+        return { focus: document.activeElement.id, from: answer.selectionStart, to: answer.selectionEnd };
+      });
+      assert.deepEqual(field, { focus: 'answer', from: 0, to: 1 }, 'select-all with text in the field');
+      await page.press('Enter');
+      await endsWith(ended(printed));
+      sameText(await copied(), opening + count + '1\n' + element(1) + '5\n6\n', 'the copy after the end');
     });
 
     // A second click, or an Enter pressed again or held, belongs to the start.
@@ -964,6 +1022,49 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(ending, { status: true, again: true, scrolls: false });
     });
 
+    // A phone's own screen, as Chromium's device emulation gives it: the page
+    // is laid out at the phone's width by its viewport tag, and upright the
+    // help starts folded, so that the transcript gets the room; on a
+    // tablet's screen it stands open.
+    await step({ engines: ['chromium'] }, "on a phone's own screen the page fits its width, and the help starts folded", async () => {
+      const seen = {};
+      for (const [width, height] of [[360, 640], [390, 844], [412, 915], [768, 1024]]) {
+        await page.setViewport(width, height, { phone: true });
+        await fresh();
+        seen[`${width}x${height}`] = await page.run(() => {
+          const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+          return { width: document.documentElement.clientWidth,
+            help: document.getElementById('help').open ? 'open' : 'folded',
+            room: box('#transcript').height > box('#help').height };
+        });
+      }
+      await page.setViewport(800, 600);
+      assert.deepEqual(seen, {
+        '360x640': { width: 360, help: 'folded', room: true },
+        '390x844': { width: 390, help: 'folded', room: true },
+        '412x915': { width: 412, help: 'folded', room: true },
+        '768x1024': { width: 768, help: 'open', room: true },
+      });
+    });
+
+    // In a frame the help stands open, on a phone too: the host page shows
+    // the page as one part of its own, where the help is the page's words.
+    await step({ engines: ['chromium'], from: ['from a web server'] }, "in a frame as narrow as a phone's screen, on a phone, the help stands open", async () => {
+      await page.setViewport(412, 915, { phone: true });
+      await page.open(`http://127.0.0.1:${server.address().port}/narrow-frame.html`);
+      await page.enterFrame('#frame');
+      let now;
+      try {
+        await transcriptIs(opening + count);
+        now = await page.run(() => ({ help: document.getElementById('help').open,
+          phone: matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 480px)').matches }));
+      } finally {
+        await page.leaveFrame();
+        await page.setViewport(800, 600);
+      }
+      assert.deepEqual(now, { help: true, phone: true });
+    });
+
     await step(everywhere, 'no accessibility violation at the start, with an overflowing transcript, and after a run', async () => {
       await fresh();
       assert.deepEqual(await audit(), [], 'at the start');
@@ -1091,7 +1192,7 @@ for (const [where, url] of Object.entries(origins)) {
         disabled: ['answer', 'end'].map((id) => document.getElementById(id).disabled),
       }));
       page.problems.splice(reported);
-      assert.match(now.loading, /^A program betöltése folyamatban… Ha ez a sor nem tűnik el, a program nem tudott elindulni/);
+      assert.match(now.loading, /^A program betöltése folyamatban… Ha ez az üzenet nem tűnik el, a program nem tudott elindulni/);
       assert.deepEqual(now.disabled, [true, true]);
     });
 

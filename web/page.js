@@ -49,7 +49,13 @@
   // browser lays out the lines of one block together, so that a single
   // block of thousands of lines (a long paste, each line echoed and asked
   // again) would cost it time that grows faster than the transcript does.
+  // The blocks stand in groups of groupBlocks: WebKit visits every child
+  // of the transcript in each frame, laid out or not, so that a paste of
+  // 65,536 lines in blocks alone would cost it some 50 ms more a frame by
+  // its end.
   var blockLines = 64;
+  var groupBlocks = 16;
+  var group = null;
   var block = null;
   var blockEnds = 0;
   var run = null;
@@ -98,7 +104,10 @@
   function append(text, kind) {
     for (var at = 0; at < text.length;) {
       if (!block || blockEnds >= blockLines) {
-        block = transcript.appendChild(document.createElement('div'));
+        if (!group || group.childElementCount >= groupBlocks) {
+          group = transcript.appendChild(document.createElement('div'));
+        }
+        block = group.appendChild(document.createElement('div'));
         blockEnds = 0;
       }
       // Up to the line end that fills the block, or all that is left.
@@ -368,6 +377,7 @@
     var current = new Run();
     run = current;
     transcript.textContent = '';
+    group = null;
     block = null;
     stderr.textContent = '';
     stderrBox.hidden = true;

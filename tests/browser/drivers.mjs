@@ -338,12 +338,31 @@ class PuppeteerPage {
   }
 }
 
+// What is still to end where this process ends, by an exit or a signal:
+// one listener each for all the browsers that a process launches, so that
+// a run of many (the benchmark's) adds none per browser.
+const atExit = new Set();
+process.on('exit', () => {
+  for (const end of atExit) {
+    end();
+  }
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    for (const end of atExit) {
+      end();
+    }
+    process.kill(process.pid, signal);
+  });
+}
+
 // A file that a browser's standard error goes to, and its end.
 class BrowserLog {
   constructor() {
     this.folder = mkdtempSync(join(tmpdir(), 'tombnoveles-browser-'));
     this.path = join(this.folder, 'stderr');
-    process.on('exit', () => this.remove());
+    this.end = () => this.remove();
+    atExit.add(this.end);
   }
 
   // The last `limit` bytes of what the browser wrote, or a word that it
@@ -371,6 +390,7 @@ class BrowserLog {
 
   remove() {
     rmSync(this.folder, { recursive: true, force: true });
+    atExit.delete(this.end);
   }
 }
 
@@ -579,6 +599,7 @@ class WebDriverPage {
     } finally {
       endGroup(this.driver);
       this.log?.remove();
+      atExit.delete(this.kill);
     }
   }
 
@@ -624,13 +645,8 @@ async function launchWebKit() {
   const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`],
     { stdio: ['ignore', 'ignore', stderr], detached: true });
   closeSync(stderr);
-  process.on('exit', () => endGroup(driver, 'SIGKILL'));
-  for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
-    process.once(signal, () => {
-      endGroup(driver, 'SIGKILL');
-      process.kill(process.pid, signal);
-    });
-  }
+  const kill = () => endGroup(driver, 'SIGKILL');
+  atExit.add(kill);
   const { Capabilities, WebDriver, http } = await loadSelenium();
   const binary = process.env.TOMBNOVELES_MINIBROWSER || miniBrowser();
   const capabilities = new Capabilities().set('webkitgtk:browserOptions', { binary, args: ['--automation'] });
@@ -645,6 +661,7 @@ async function launchWebKit() {
       })]);
       const page = new WebDriverPage(driver, session);
       page.log = log;
+      page.kill = kill;
       return page;
     } catch (e) {
       // Until the driver listens, its port refuses the connection, or drops

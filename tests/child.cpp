@@ -21,6 +21,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -62,10 +63,10 @@ void drain(int& fd, std::string& into) {
     }
 }
 
-// Opens a pseudo-terminal and makes its other side the child's `target`;
-// returns the parent's side. Output processing is off (no CR before each
-// LF), so that what arrives is what the child wrote.
-int openTerminal(posix_spawn_file_actions_t& fa, int target, int& childEnd) {
+// A pseudo-terminal: {the parent's side, the child's side}. Output
+// processing is off (no CR before each LF), so that what arrives is what
+// the child wrote.
+std::pair<int, int> openTerminal() {
     const int parentEnd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (parentEnd < 0 || ::grantpt(parentEnd) != 0 || ::unlockpt(parentEnd) != 0) {
         fail("posix_openpt");
@@ -74,7 +75,7 @@ int openTerminal(posix_spawn_file_actions_t& fa, int target, int& childEnd) {
     if (::ptsname_r(parentEnd, name.data(), name.size()) != 0) {
         fail("ptsname_r");
     }
-    childEnd = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int childEnd = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios mode{};
     if (childEnd < 0 || ::tcgetattr(childEnd, &mode) != 0) {
         fail("open terminal");
@@ -83,13 +84,11 @@ int openTerminal(posix_spawn_file_actions_t& fa, int target, int& childEnd) {
     if (::tcsetattr(childEnd, TCSANOW, &mode) != 0) {
         fail("tcsetattr");
     }
-    check(posix_spawn_file_actions_adddup2(&fa, childEnd, target), "adddup2");
-    ::fcntl(parentEnd, F_SETFL, O_NONBLOCK);
-    return parentEnd;
+    return {parentEnd, childEnd};
 }
 
-// Connects child descriptor `target` as `s` asks. For a pipe, returns the
-// parent's end; `childEnd` is closed in the parent after the spawn.
+// Connects child descriptor `target` as `s` asks. For a pipe or a terminal,
+// returns the parent's end; `childEnd` is closed in the parent after the spawn.
 int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& childEnd) {
     const bool reading = target == STDIN_FILENO;
     switch (s.kind) {
@@ -101,19 +100,23 @@ int connect(posix_spawn_file_actions_t& fa, const Stream& s, int target, int& ch
                                                    reading ? O_RDONLY : O_WRONLY, 0),
                   "addopen");
             return -1;
-        case Stream::Kind::Terminal:
-            return openTerminal(fa, target, childEnd);
         case Stream::Kind::Pipe:
         case Stream::Kind::NonBlockingPipe:
         case Stream::Kind::OneScreen:
+        case Stream::Kind::Terminal:
             break;
     }
-    std::array<int, 2> p{};
-    if (::pipe2(p.data(), O_CLOEXEC) != 0) {
-        fail("pipe2");
+    int parentEnd = -1;
+    if (s.kind == Stream::Kind::Terminal) {
+        std::tie(parentEnd, childEnd) = openTerminal();
+    } else {
+        std::array<int, 2> p{};
+        if (::pipe2(p.data(), O_CLOEXEC) != 0) {
+            fail("pipe2");
+        }
+        parentEnd = reading ? p[1] : p[0];
+        childEnd = reading ? p[0] : p[1];
     }
-    const int parentEnd = reading ? p[1] : p[0];
-    childEnd = reading ? p[0] : p[1];
     if (s.kind == Stream::Kind::NonBlockingPipe) {
         ::fcntl(childEnd, F_SETFL, O_NONBLOCK);
     }

@@ -89,6 +89,14 @@ struct Dialogue {
     int status;
 };
 
+// Runs that the one-screen table below has too.
+const Dialogue kWorkedRun{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted};
+const Dialogue kInputEndsBeforeTheCount{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n",
+                                        kFailed};
+const Dialogue kInputEndsAfterARefusedElement{"InputEndsAfterARefusedElement", "1\nabc\n",
+                                              kOpening + kCount + element(1) + element(1) + "\n",
+                                              kFailed};
+
 class Dialogues : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(Dialogues, WriteExactlyThisAndEndWithThisStatus) {
@@ -99,8 +107,7 @@ TEST_P(Dialogues, WriteExactlyThisAndEndWithThisStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Dialogues,
     testing::Values(
-        Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
-        Dialogue{"OneElementRun", kOneElementIn, kOneElementOut, kPrinted},
+        kWorkedRun, Dialogue{"OneElementRun", kOneElementIn, kOneElementOut, kPrinted},
         Dialogue{"ZeroCount", "0\n", kOpening + kCount, kPrinted},
         Dialogue{"ZeroCountWithCrLf", "0\r\n", kOpening + kCount, kPrinted},
         Dialogue{"ZeroCountAfterRefusals",
@@ -124,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Standard input ends before an acceptable answer: the open prompt
         // line is closed and the run fails.
-        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", kFailed},
+        kInputEndsBeforeTheCount,
         Dialogue{"InputEndsAfterARefusedCount", "abc\n", kOpening + kCount + kCount + "\n",
                  kFailed},
         Dialogue{"InputEndsAfterTheCount", "2\n", kOpening + kCount + element(1) + "\n", kFailed},
@@ -132,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kFailed},
         Dialogue{"InputEndsAmidTheElements", "3\n1\n2\n",
                  kOpening + kCount + element(1) + element(2) + element(3) + "\n", kFailed},
-        Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
-                 kOpening + kCount + element(1) + element(1) + "\n", kFailed},
+        kInputEndsAfterARefusedElement,
         // A CR with no LF after it is not a line end, so "0\r" is not "0".
         Dialogue{"ZeroAndCrAtTheVeryEndIsRefused", "1\n0\r",
                  kOpening + kCount + element(1) + element(1) + "\n", kFailed}),
@@ -160,18 +166,15 @@ TEST_P(OneScreen, ShowsBothStreamsInTheOrderWritten) {
     EXPECT_EQ(got.exitCode, d.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, OneScreen,
-    testing::Combine(
-        testing::Values(Screen{"Pipe", Stream::oneScreen()},
-                        Screen{"Terminal", Stream::terminal()}),
-        testing::Values(Dialogue{"WorkedRun", kWorkedIn, kWorkedOut, kPrinted},
-                        Dialogue{"InputEndsBeforeTheCount", "", kOpening + kCount + "\n", kFailed},
-                        Dialogue{"InputEndsAfterARefusedElement", "1\nabc\n",
-                                 kOpening + kCount + element(1) + element(1) + "\n", kFailed})),
-    [](const testing::TestParamInfo<OneScreen::ParamType>& c) {
-        return std::string(std::get<0>(c.param).name) + std::get<1>(c.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Runs, OneScreen,
+                         testing::Combine(testing::Values(Screen{"Pipe", Stream::oneScreen()},
+                                                          Screen{"Terminal", Stream::terminal()}),
+                                          testing::Values(kWorkedRun, kInputEndsBeforeTheCount,
+                                                          kInputEndsAfterARefusedElement)),
+                         [](const testing::TestParamInfo<OneScreen::ParamType>& c) {
+                             return std::string(std::get<0>(c.param).name) +
+                                    std::get<1>(c.param).name;
+                         });
 
 TEST(Dialogue, AsManyElementsAsTheCountAllows) {
     std::string input = std::to_string(kCountMax) + "\n";

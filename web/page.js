@@ -564,6 +564,13 @@
     event.clipboardData.setData('text/plain', range.cloneContents().textContent);
   });
 
+  // Puts `text` in the field in place of its selection, then sends each
+  // line that ends in a line break.
+  function insertLines(text) {
+    var value = answer.value;
+    sendLines(value.slice(0, answer.selectionStart) + text + value.slice(answer.selectionEnd));
+  }
+
   // Sends each line of `text` that ends in a line break; the rest is left in
   // the field.
   function sendLines(text) {
@@ -593,8 +600,7 @@
     var text = event.clipboardData && event.clipboardData.getData('text/plain');
     if (!composing && text && /[\r\n]/.test(text)) {
       event.preventDefault();
-      var value = answer.value;
-      sendLines(value.slice(0, answer.selectionStart) + text + value.slice(answer.selectionEnd));
+      insertLines(text);
     }
   });
 
@@ -613,8 +619,7 @@
     }
     if (event.cancelable && text && /[\r\n]/.test(text)) {
       event.preventDefault();
-      var value = answer.value;
-      sendLines(value.slice(0, answer.selectionStart) + text + value.slice(answer.selectionEnd));
+      insertLines(text);
     }
   });
 

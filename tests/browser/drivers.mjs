@@ -342,16 +342,11 @@ class PuppeteerPage {
 // one listener each for all the browsers that a process launches, so that
 // a run of many (the benchmark's) adds none per browser.
 const atExit = new Set();
-process.on('exit', () => {
-  for (const end of atExit) {
-    end();
-  }
-});
+const endAll = () => atExit.forEach((end) => end());
+process.on('exit', endAll);
 for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
   process.once(signal, () => {
-    for (const end of atExit) {
-      end();
-    }
+    endAll();
     process.kill(process.pid, signal);
   });
 }

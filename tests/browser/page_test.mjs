@@ -89,8 +89,8 @@ function serve(request, response) {
   // screen, and taller than the window in which the help folds.
   if (name === '/narrow-frame.html') {
     response.writeHead(200, { 'Content-Type': types['.html'] });
-    response.end(host('<iframe id="frame" src="index.html" style="width: 360px; height: 700px"').replace(
-      ' width="600" height="500"', ''));
+    // Its style's size stands over the width and height that host() gives.
+    response.end(host('<iframe id="frame" src="index.html" style="width: 360px; height: 700px"'));
     return;
   }
   // A course page in windows-1252 that inlines the page's bytes as srcdoc.
@@ -726,6 +726,23 @@ for (const [where, url] of Object.entries(origins)) {
       assert.deepEqual(await described(), { answer: '', status: 'Nincs eredmény.' });
     });
 
+    // What a copy put on the clipboard, pasted into a field of the test's
+    // own, which then goes.
+    async function clipboard() {
+      await page.run(() => {
+        const helper = document.createElement('textarea');
+        helper.id = 'clipboard-helper';
+        document.body.appendChild(helper);
+        helper.focus();
+      });
+      await page.press('v', { ctrl: true });
+      return page.run(() => {
+        const helper = document.getElementById('clipboard-helper');
+        helper.remove();
+        return helper.value;
+      });
+    }
+
     await step(everywhere, 'select-all on the transcript selects it alone, and a copy holds each line once', async () => {
       await fresh();
       // More lines than a block of the transcript holds.
@@ -740,16 +757,7 @@ for (const [where, url] of Object.entries(origins)) {
       });
       assert.ok(selected, 'select-all selected more than the transcript');
       await page.press('c', { ctrl: true });
-      // What the copy put on the clipboard, pasted into a field of the test's own.
-      await page.run(() => {
-        const helper = document.createElement('textarea');
-        helper.id = 'clipboard-helper';
-        document.body.appendChild(helper);
-        helper.focus();
-      });
-      await page.press('v', { ctrl: true });
-      const copied = await page.run(() => document.getElementById('clipboard-helper').value);
-      sameText(copied, opening + count + ('x\n' + count).repeat(100) + '0\n', 'what the copy holds');
+      sameText(await clipboard(), opening + count + ('x\n' + count).repeat(100) + '0\n', 'what the copy holds');
     });
 
     // Select-all, then copy, after a click in the transcript (the focus in
@@ -759,19 +767,7 @@ for (const [where, url] of Object.entries(origins)) {
       const copied = async () => {
         await page.press('a', { ctrl: true });
         await page.press('c', { ctrl: true });
-        // What the copy put on the clipboard, pasted into a field of the test's own.
-        await page.run(() => {
-          const helper = document.createElement('textarea');
-          helper.id = 'clipboard-helper';
-          document.body.appendChild(helper);
-          helper.focus();
-        });
-        await page.press('v', { ctrl: true });
-        return page.run(() => {
-          const helper = document.getElementById('clipboard-helper');
-          helper.remove();
-          return helper.value;
-        });
+        return clipboard();
       };
       await fresh();
       await answerWith('1');
